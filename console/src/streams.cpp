@@ -1,0 +1,94 @@
+// The process's own streams, on the file descriptors 0 and 1 without stdio or iostreams.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "console/console.h"
+
+namespace console {
+namespace {
+
+class FdOutput final : public Output {
+ public:
+  explicit FdOutput(int fd) : fd_(fd) {}
+
+  void write(std::string_view bytes) override {
+    if (bytes.size() > sizeof buf_ - len_) flush();
+    if (bytes.size() > sizeof buf_) {
+      write_all(bytes.data(), bytes.size());
+      return;
+    }
+    std::memcpy(buf_ + len_, bytes.data(), bytes.size());
+    len_ += bytes.size();
+  }
+
+  void flush() override {
+    write_all(buf_, len_);
+    len_ = 0;
+  }
+
+  int error() const override { return error_; }
+
+ private:
+  void write_all(const char* p, std::size_t n) {
+    while (n > 0 && error_ == 0) {
+      ssize_t k = ::write(fd_, p, n);
+      if (k < 0) {
+        if (errno != EINTR) error_ = errno;
+        continue;
+      }
+      p += k;
+      n -= static_cast<std::size_t>(k);
+    }
+  }
+
+  int fd_;
+  int error_ = 0;
+  char buf_[4096];
+  std::size_t len_ = 0;
+};
+
+class FdInput final : public Input {
+ public:
+  explicit FdInput(int fd) : fd_(fd) {}
+
+ protected:
+  std::size_t read_some(char* buf, std::size_t n) override {
+    for (;;) {
+      ssize_t k = ::read(fd_, buf, n);
+      if (k >= 0) return static_cast<std::size_t>(k);
+      if (errno != EINTR) return 0;  // a closed or unreadable input ends like an empty one
+    }
+  }
+
+ private:
+  int fd_;
+};
+
+FdOutput process_output(STDOUT_FILENO);
+FdInput process_input(STDIN_FILENO);
+Output* current_output = &process_output;
+Input* current_input = &process_input;
+
+}  // namespace
+
+Output& out() { return *current_output; }
+Input& in() { return *current_input; }
+
+void redirect(Output* output, Input* input) {
+  current_output = output ? output : &process_output;
+  current_input = input ? input : &process_input;
+}
+
+std::size_t read_reply(char* line, std::size_t cap) {
+  out().flush();
+  return in().read_line(line, cap);
+}
+
+int finish_output() {
+  process_output.flush();
+  return process_output.error();
+}
+
+}  // namespace console

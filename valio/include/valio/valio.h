@@ -1,0 +1,114 @@
+// valio: typed console values.
+//
+// A caller hands over the address of a variable together with a conversion spec, the letters of a
+// printf-style conversion, which tells the variable's type:
+//
+//   double pressure = 0;
+//   valio::VIN("Steam pressure", &pressure, "lf", 60, "psi");  // Steam pressure [60 psi] ?
+//   valio::vpr("Total", &pressure, "lf");                       // Total = 60
+//
+// A spec is bare ("lf", "d", "hu", "c", "s", "le") or full ("%8.2lf", "%5d"). `cf` classifies it
+// from the letters found anywhere in it, so literal text inside a full spec takes part.
+//
+// Type codes and the variable each one names:
+//
+//   code  selected by                       variable
+//   0     'c' anywhere                      char (one byte, shown sign-extended)
+//   1     's' and no 'c'                    zero-terminated text; receives at most 39 characters
+//   2     'd' or 'i' with 'h'               int8_t   (shown as one byte, never grouped; replies
+//   3     'u' with 'h'                      uint8_t   are parsed as a short and stored in 8 bits)
+//   4     'd' or 'i'                        int16_t
+//   5     'u'                               uint16_t
+//   6     'd' or 'i' with 'l' or 'L'        int32_t
+//   7     'u' with 'l' or 'L'               uint32_t
+//   8     one of "eEfFgG"                   float
+//   9     one of "eEfFgG" with 'l' or 'L'   double
+//   <0    none of these                     nothing is read or written
+//
+// Values are written with '.' as the decimal point whatever the locale. Reals written with a bare
+// spec get their decimals from `prec`; the integer digits of codes 4 to 9 are grouped in threes
+// with commas ('1,234,567.25').
+//
+// A spec is used only when it holds exactly one conversion (a literal "%%" aside) whose letter fits
+// its type code ('c' for code 0, 's' for 1, 'd', 'i' or 'u' for 2-7, "eEfFgG" for 8-9), with no
+// '*' and no 'n', a length modifier that the letter takes, a field width and precision of at most
+// 512 and at most 64 characters of spec. Any other spec is refused like an
+// unrecognised one: `vpr` writes the line "vpr ERROR", `VIN` the line "VIN ERROR".
+//
+// Every routine writes through `console::out()` and reads through `console::in()`; none keeps
+// state between calls or allocates memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace valio {
+
+using TypeCode = std::int8_t;
+
+// The type code of `spec`; writes the line "cf ERROR" when it is negative.
+TypeCode cf(std::string_view spec);
+
+// The number of decimals (0 to 10) that reproduce the real at `address` within 1e-9: the least p
+// for which formatting with "%.p" and the spec's first real letter, then reading the text back
+// (at single precision for code 8), lands within 1e-9 of the value; 10 when none does. For 'e' and
+// 'g' conversions p counts in that conversion's sense. A spec of another type gives 0.
+int prec(const void* address, std::string_view spec);
+
+// Writes `label` and " = " (no label when it is empty), then the variable's value text. When the
+// spec holds a newline and the value text does not, a newline follows.
+void vpr(std::string_view label, const void* address, std::string_view spec);
+
+// Prompts 'label [default unit] ? ', reads one reply line and stores it into the variable, or the
+// default when the reply yields no value. For text variables the current text is the default.
+void VIN(std::string_view label, void* address, std::string_view spec, double default_value,
+         std::string_view unit);
+
+// --- The pure layer under vpr and VIN: no console, no state. ---
+
+// The type code of `spec`, without writing anything.
+TypeCode classify(std::string_view spec);
+
+// The largest value text any accepted spec and value can give, commas and literal text included.
+inline constexpr std::size_t kValueTextCapacity = 1280;
+
+struct ValueText {
+  char data[kValueTextCapacity];
+  std::size_t size = 0;
+  std::string_view view() const { return {data, size}; }
+};
+
+// Formats the variable of a number or character spec (every code but 1) into `text`, grouped as
+// `vpr` writes it. Returns false, leaving the variable unread, when the spec is refused.
+bool format_value(const void* address, std::string_view spec, ValueText& text);
+
+// How a text variable is laid out by an 's' spec: literal text, padding and the text itself.
+struct TextLayout {
+  std::string_view prefix;  // the spec's literal text before the conversion, "%%" already undone
+  std::size_t left_pad = 0;
+  std::string_view body;
+  std::size_t right_pad = 0;
+  std::string_view suffix;
+  char prefix_buf[64];
+  char suffix_buf[64];
+};
+
+// Lays out the zero-terminated text at `address` under a code-1 spec. False when refused.
+bool layout_text(const char* address, std::string_view spec, TextLayout& layout);
+
+// Whether `vpr` and `VIN` accept `spec` (see above).
+bool accepts(std::string_view spec);
+
+// Stores `default_value` converted to the variable's type: truncated toward zero through a 64-bit
+// integer (NaN gives 0, out-of-range values saturate) and cut to the variable's low bits, rounded
+// to float for code 8, unchanged for code 9. Code 1 and negative codes store nothing.
+void store_default(void* address, TypeCode code, double default_value);
+
+// Scans a reply line (zero-terminated) into the variable by the C library's scan rules for its
+// code ("%c", a short, int or long integer, "%f" or "%lf"), through a 64-bit temporary for the
+// integers so nothing outside the variable is written. Text (code 1) takes a non-empty reply, cut
+// to 39 characters. Returns false, leaving the variable untouched, when the reply yields no value.
+bool scan_reply(const char* reply, void* address, TypeCode code);
+
+}  // namespace valio

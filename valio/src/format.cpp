@@ -1,0 +1,203 @@
+// Value texts: a variable formatted under its spec, literal text and digit grouping included.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "c_locale.h"
+#include "grouping.h"
+#include "precision.h"
+#include "spec.h"
+#include "valio/valio.h"
+
+namespace valio {
+namespace {
+
+using detail::Conversion;
+using detail::Length;
+
+// The longest text a conversion can give: a field width, or every integer digit of the largest
+// double with a sign, a point and the largest precision; then the literal text, then a comma for
+// every three characters before the point.
+constexpr std::size_t kLongestConversion = 1 + 309 + 1 + detail::kMaxPrecision;
+static_assert(kLongestConversion >= detail::kMaxFieldWidth, "");
+constexpr std::size_t kLongestUngrouped = kLongestConversion + detail::kMaxSpecLength;
+static_assert(kLongestUngrouped + kLongestUngrouped / 3 < kValueTextCapacity,
+              "a value text must fit with its commas");
+
+// The conversion a bare real spec is formatted with: "%." + prec + "l" (double only) + its real
+// letter + everything after that letter; whatever precedes the letter is not used.
+Conversion bare_real_conversion(std::string_view spec, TypeCode code, const void* address) {
+  Conversion conv;
+  std::size_t at = spec.find(detail::real_letter(spec));
+  conv.letter = spec[at];
+  conv.suffix = spec.substr(at + 1);
+  conv.length = code == 9 ? Length::l : Length::none;
+  conv.precision = prec(address, spec);
+  return conv;
+}
+
+std::int64_t read_signed(const void* address, TypeCode code) {
+  switch (code) {
+    case 0:
+    case 2: {
+      std::int8_t v;
+      std::memcpy(&v, address, sizeof v);
+      return v;
+    }
+    case 3: {
+      std::uint8_t v;
+      std::memcpy(&v, address, sizeof v);
+      return v;
+    }
+    case 4: {
+      std::int16_t v;
+      std::memcpy(&v, address, sizeof v);
+      return v;
+    }
+    case 5: {
+      std::uint16_t v;
+      std::memcpy(&v, address, sizeof v);
+      return v;
+    }
+    case 6: {
+      std::int32_t v;
+      std::memcpy(&v, address, sizeof v);
+      return v;
+    }
+    default: {
+      std::uint32_t v;
+      std::memcpy(&v, address, sizeof v);
+      return v;
+    }
+  }
+}
+
+// The integer as printf would see it after converting it to the type the length modifier names.
+long long as_signed_modifier(std::int64_t v, Length length) {
+  switch (length) {
+    case Length::hh:
+      return static_cast<signed char>(v);
+    case Length::h:
+      return static_cast<short>(v);
+    case Length::none:
+      return static_cast<int>(v);
+    case Length::l:
+      return static_cast<long>(v);
+    case Length::j:
+      return static_cast<std::intmax_t>(v);
+    case Length::z:
+      return static_cast<std::make_signed_t<std::size_t>>(v);
+    case Length::t:
+      return static_cast<std::ptrdiff_t>(v);
+    default:
+      return static_cast<long long>(v);
+  }
+}
+
+unsigned long long as_unsigned_modifier(std::int64_t v, Length length) {
+  switch (length) {
+    case Length::hh:
+      return static_cast<unsigned char>(v);
+    case Length::h:
+      return static_cast<unsigned short>(v);
+    case Length::none:
+      return static_cast<unsigned>(v);
+    case Length::l:
+      return static_cast<unsigned long>(v);
+    case Length::j:
+      return static_cast<std::uintmax_t>(v);
+    case Length::z:
+      return static_cast<std::size_t>(v);
+    case Length::t:
+      return static_cast<std::make_unsigned_t<std::ptrdiff_t>>(v);
+    default:
+      return static_cast<unsigned long long>(v);
+  }
+}
+
+double read_real(const void* address, TypeCode code) {
+  if (code == 8) {
+    float v;
+    std::memcpy(&v, address, sizeof v);
+    return v;
+  }
+  double v;
+  std::memcpy(&v, address, sizeof v);
+  return v;
+}
+
+// Formats the conversion alone into `out`; returns its length.
+std::size_t format_conversion(const Conversion& conv, const void* address, TypeCode code,
+                              char* out, std::size_t cap) {
+  char format[32];
+  int n;
+  detail::CLocaleScope c_locale;
+  if (code == 8 || code == 9) {
+    double v = read_real(address, code);
+    if (conv.length == Length::L) {
+      detail::conversion_format(conv, "L", format);
+      n = std::snprintf(out, cap, format, static_cast<long double>(v));
+    } else {
+      detail::conversion_format(conv, "", format);
+      n = std::snprintf(out, cap, format, v);
+    }
+  } else if (conv.letter == 'c') {
+    detail::conversion_format(conv, "", format);
+    n = std::snprintf(out, cap, format, static_cast<int>(read_signed(address, code)));
+  } else if (conv.letter == 'u') {
+    detail::conversion_format(conv, "ll", format);
+    n = std::snprintf(out, cap, format, as_unsigned_modifier(read_signed(address, code), conv.length));
+  } else {
+    detail::conversion_format(conv, "ll", format);
+    n = std::snprintf(out, cap, format, as_signed_modifier(read_signed(address, code), conv.length));
+  }
+  return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
+bool prepare(const void* address, std::string_view spec, TypeCode code, Conversion& conv) {
+  if (!detail::parse_spec(spec, conv) || !detail::fits(conv, code)) return false;
+  if ((code == 8 || code == 9) && !detail::has_percent(spec)) {
+    conv = bare_real_conversion(spec, code, address);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool accepts(std::string_view spec) {
+  Conversion conv;
+  TypeCode code = classify(spec);
+  return code >= 0 && detail::parse_spec(spec, conv) && detail::fits(conv, code);
+}
+
+bool format_value(const void* address, std::string_view spec, ValueText& text) {
+  TypeCode code = classify(spec);
+  Conversion conv;
+  if (code < 0 || code == 1 || !prepare(address, spec, code, conv)) return false;
+  std::size_t n = detail::unescape(conv.prefix, text.data);
+  n += format_conversion(conv, address, code, text.data + n, sizeof text.data - n);
+  n += detail::unescape(conv.suffix, text.data + n);
+  if (code >= 4) n = detail::group_digits(text.data, n, detail::kLastDigit);
+  text.size = n;
+  return true;
+}
+
+bool layout_text(const char* address, std::string_view spec, TextLayout& layout) {
+  Conversion conv;
+  if (classify(spec) != 1 || !prepare(address, spec, 1, conv)) return false;
+  layout.prefix = {layout.prefix_buf, detail::unescape(conv.prefix, layout.prefix_buf)};
+  layout.suffix = {layout.suffix_buf, detail::unescape(conv.suffix, layout.suffix_buf)};
+  // With a precision, like printf, nothing past it is read.
+  std::string_view body(address, conv.precision >= 0
+                                     ? strnlen(address, static_cast<std::size_t>(conv.precision))
+                                     : std::strlen(address));
+  layout.body = body;
+  std::size_t width = conv.width > 0 ? static_cast<std::size_t>(conv.width) : 0;
+  std::size_t pad = width > body.size() ? width - body.size() : 0;
+  bool left_aligned = detail::contains(conv.flags, '-');
+  layout.left_pad = left_aligned ? 0 : pad;
+  layout.right_pad = left_aligned ? pad : 0;
+  return true;
+}
+
+}  // namespace valio

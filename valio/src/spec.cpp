@@ -1,0 +1,171 @@
+#include "spec.h"
+
+#include <cstdio>
+
+namespace valio {
+namespace detail {
+namespace {
+
+constexpr std::string_view kRealLetters = "eEfFgG";
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads a decimal number of at most four digits; false when there are more.
+bool read_number(std::string_view s, std::size_t& i, int& value) {
+  value = 0;
+  std::size_t start = i;
+  while (i < s.size() && is_digit(s[i])) {
+    if (i - start == 4) return false;
+    value = value * 10 + (s[i++] - '0');
+  }
+  return true;
+}
+
+Length read_length(std::string_view s, std::size_t& i) {
+  auto at = [&](std::size_t k) { return i + k < s.size() ? s[i + k] : '\0'; };
+  switch (at(0)) {
+    case 'h':
+      if (at(1) == 'h') return i += 2, Length::hh;
+      return ++i, Length::h;
+    case 'l':
+      if (at(1) == 'l') return i += 2, Length::ll;
+      return ++i, Length::l;
+    case 'L':
+      return ++i, Length::L;
+    case 'j':
+      return ++i, Length::j;
+    case 'z':
+      return ++i, Length::z;
+    case 't':
+      return ++i, Length::t;
+    default:
+      return Length::none;
+  }
+}
+
+// Parses the conversion that starts just after a '%' at s[i]; leaves i after its letter.
+bool read_conversion(std::string_view s, std::size_t& i, Conversion& conv) {
+  std::size_t flags_start = i;
+  while (i < s.size() && std::string_view("-+ #0").find(s[i]) != std::string_view::npos) ++i;
+  conv.flags = s.substr(flags_start, i - flags_start);
+  if (i < s.size() && is_digit(s[i])) {
+    if (!read_number(s, i, conv.width) || conv.width > kMaxFieldWidth) return false;
+  }
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    if (!read_number(s, i, conv.precision) || conv.precision > kMaxPrecision) return false;
+  }
+  conv.length = read_length(s, i);
+  if (i == s.size()) return false;
+  conv.letter = s[i++];
+  return std::string_view("csdiueEfFgG").find(conv.letter) != std::string_view::npos;
+}
+
+// True when `literal` holds no conversion: every '%' is half of a "%%".
+bool only_literal(std::string_view literal) {
+  for (std::size_t i = 0; i < literal.size(); ++i) {
+    if (literal[i] != '%') continue;
+    if (i + 1 == literal.size() || literal[i + 1] != '%') return false;
+    ++i;
+  }
+  return true;
+}
+
+// Position of the '%' that starts the first conversion, or npos.
+std::size_t first_conversion(std::string_view s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '%') continue;
+    if (i + 1 < s.size() && s[i + 1] == '%') {
+      ++i;
+      continue;
+    }
+    return i;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+char real_letter(std::string_view spec) {
+  std::size_t at = spec.find_first_of(kRealLetters);
+  return at == std::string_view::npos ? '\0' : spec[at];
+}
+
+bool parse_spec(std::string_view spec, Conversion& conv) {
+  if (spec.size() > kMaxSpecLength) return false;
+  conv = Conversion{};
+  std::size_t i = 0;
+  if (has_percent(spec)) {
+    std::size_t at = first_conversion(spec);
+    if (at == std::string_view::npos) return false;
+    conv.prefix = spec.substr(0, at);
+    i = at + 1;
+  }
+  if (!read_conversion(spec, i, conv)) return false;
+  conv.suffix = spec.substr(i);
+  return only_literal(conv.suffix);
+}
+
+bool fits(const Conversion& conv, TypeCode code) {
+  switch (code) {
+    case 0:
+      return conv.letter == 'c' && conv.length == Length::none;
+    case 1:
+      return conv.letter == 's' && conv.length == Length::none;
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+      return contains("diu", conv.letter);
+    case 8:
+    case 9:
+      return contains(kRealLetters, conv.letter) &&
+             (conv.length == Length::none || conv.length == Length::l || conv.length == Length::L);
+    default:
+      return false;
+  }
+}
+
+std::size_t unescape(std::string_view literal, char* out) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < literal.size(); ++i) {
+    out[n++] = literal[i];
+    if (literal[i] == '%') ++i;  // the second half of "%%"
+  }
+  return n;
+}
+
+void conversion_format(const Conversion& conv, std::string_view length_text, char* out) {
+  // Each flag once, so any run of repeated flags fits.
+  char flags[8];
+  std::size_t nflags = 0;
+  for (char f : std::string_view("-+ #0")) {
+    if (contains(conv.flags, f)) flags[nflags++] = f;
+  }
+  flags[nflags] = '\0';
+  char width[16] = "";
+  char precision[16] = "";
+  if (conv.width >= 0) std::snprintf(width, sizeof width, "%d", conv.width);
+  if (conv.precision >= 0) std::snprintf(precision, sizeof precision, ".%d", conv.precision);
+  std::snprintf(out, 32, "%%%s%s%s%.*s%c", flags, width, precision,
+                static_cast<int>(length_text.size()), length_text.data(), conv.letter);
+}
+
+}  // namespace detail
+
+TypeCode classify(std::string_view spec) {
+  using detail::contains;
+  if (contains(spec, 'c')) return 0;
+  if (contains(spec, 's')) return 1;
+  int code = -1;
+  if (contains(spec, 'd') || contains(spec, 'i')) code = 4;
+  if (contains(spec, 'u')) code = 5;
+  if (detail::real_letter(spec) != '\0') code = 8;
+  if (contains(spec, 'h')) code -= 2;
+  if (contains(spec, 'l') || contains(spec, 'L')) code += code == 8 ? 1 : 2;
+  return static_cast<TypeCode>(code);
+}
+
+}  // namespace valio
