@@ -6,7 +6,9 @@ namespace {
 constexpr double kInchesPerFoot = 12;
 constexpr double kFootPoundsPerMinutePerHp = 33000;
 
-double circle_area(double diameter) { return (diameter * kQuarterPi) * diameter; }
+double circle_area(double diameter) {
+  return (diameter * kQuarterPi) * diameter;
+}
 
 // Each product is formed left to right, as the results have always been computed.
 double end_horsepower(const Engine& e, double stroke_ft, double area) {

@@ -73,8 +73,12 @@ Input* current_input = &process_input;
 
 }  // namespace
 
-Output& out() { return *current_output; }
-Input& in() { return *current_input; }
+Output& out() {
+  return *current_output;
+}
+Input& in() {
+  return *current_input;
+}
 
 void redirect(Output* output, Input* input) {
   current_output = output ? output : &process_output;

@@ -52,15 +52,23 @@ AnsiColour ansi_colour(int pc_index) {
   return {swapped, (pc_index & 8) != 0};
 }
 
-std::size_t sgr_background(char* buf, int pc_index) { return sgr(buf, 40, pc_index); }
-std::size_t sgr_foreground(char* buf, int pc_index) { return sgr(buf, 30, pc_index); }
+std::size_t sgr_background(char* buf, int pc_index) {
+  return sgr(buf, 40, pc_index);
+}
+std::size_t sgr_foreground(char* buf, int pc_index) {
+  return sgr(buf, 30, pc_index);
+}
 
 void Screen::select_80_columns() {
   if (caps_.control) write(kColumns80);
 }
 
-void Screen::set_background(int pc_index) { send_colour(40, pc_index); }
-void Screen::set_text_colour(int pc_index) { send_colour(30, pc_index); }
+void Screen::set_background(int pc_index) {
+  send_colour(40, pc_index);
+}
+void Screen::set_text_colour(int pc_index) {
+  send_colour(30, pc_index);
+}
 
 void Screen::send_colour(int sgr_base, int pc_index) {
   if (!caps_.colour) return;

@@ -2,8 +2,8 @@
 // the decimal point is always '.'.
 #pragma once
 
-#include <clocale>
 #include <locale.h>
+#include <clocale>
 
 namespace valio::detail {
 

@@ -127,8 +127,8 @@ double read_real(const void* address, TypeCode code) {
 }
 
 // Formats the conversion alone into `out`; returns its length.
-std::size_t format_conversion(const Conversion& conv, const void* address, TypeCode code,
-                              char* out, std::size_t cap) {
+std::size_t format_conversion(const Conversion& conv, const void* address, TypeCode code, char* out,
+                              std::size_t cap) {
   char format[32];
   int n;
   detail::CLocaleScope c_locale;
@@ -146,10 +146,12 @@ std::size_t format_conversion(const Conversion& conv, const void* address, TypeC
     n = std::snprintf(out, cap, format, static_cast<int>(read_signed(address, code)));
   } else if (conv.letter == 'u') {
     detail::conversion_format(conv, "ll", format);
-    n = std::snprintf(out, cap, format, as_unsigned_modifier(read_signed(address, code), conv.length));
+    n = std::snprintf(out, cap, format,
+                      as_unsigned_modifier(read_signed(address, code), conv.length));
   } else {
     detail::conversion_format(conv, "ll", format);
-    n = std::snprintf(out, cap, format, as_signed_modifier(read_signed(address, code), conv.length));
+    n = std::snprintf(out, cap, format,
+                      as_signed_modifier(read_signed(address, code), conv.length));
   }
   return n > 0 ? static_cast<std::size_t>(n) : 0;
 }

@@ -41,7 +41,9 @@ std::int64_t truncate_to_int64(double v) {
   return static_cast<std::int64_t>(v);
 }
 
-bool is_unsigned(TypeCode code) { return code == 3 || code == 5 || code == 7; }
+bool is_unsigned(TypeCode code) {
+  return code == 3 || code == 5 || code == 7;
+}
 
 }  // namespace
 

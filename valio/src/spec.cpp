@@ -8,7 +8,9 @@ namespace {
 
 constexpr std::string_view kRealLetters = "eEfFgG";
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Reads a decimal number of at most four digits; false when there are more.
 bool read_number(std::string_view s, std::size_t& i, int& value) {

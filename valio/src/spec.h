@@ -24,8 +24,12 @@ struct Conversion {
   std::string_view suffix;  // literal text after it, still with its "%%"
 };
 
-inline bool contains(std::string_view s, char c) { return s.find(c) != std::string_view::npos; }
-inline bool has_percent(std::string_view spec) { return contains(spec, '%'); }
+inline bool contains(std::string_view s, char c) {
+  return s.find(c) != std::string_view::npos;
+}
+inline bool has_percent(std::string_view spec) {
+  return contains(spec, '%');
+}
 
 // The first of "eEfFgG" in the spec, or 0.
 char real_letter(std::string_view spec);

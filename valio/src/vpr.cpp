@@ -22,7 +22,9 @@ void write_text(const TextLayout& layout) {
   console::write(layout.suffix);
 }
 
-bool holds_newline(std::string_view text) { return detail::contains(text, '\n'); }
+bool holds_newline(std::string_view text) {
+  return detail::contains(text, '\n');
+}
 
 }  // namespace
 

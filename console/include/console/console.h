@@ -75,7 +75,9 @@ Input& in();
 // Points the console at other streams; nullptr restores the process's own.
 void redirect(Output* output, Input* input);
 
-inline void write(std::string_view bytes) { out().write(bytes); }
+inline void write(std::string_view bytes) {
+  out().write(bytes);
+}
 inline void write_line(std::string_view text) {
   out().write(text);
   out().write("\n");

@@ -16,8 +16,8 @@ struct TerminalCaps {
 };
 
 // Decides from the facts of the environment: whether standard output is a terminal, the value of
-// TERM and of NO_COLOR (nullptr when unset). Piped output and TERM=dumb (or unset) get no sequences;
-// a non-empty NO_COLOR keeps the screen control but drops colour.
+// TERM and of NO_COLOR (nullptr when unset). Piped output and TERM=dumb (or unset) get no
+// sequences; a non-empty NO_COLOR keeps the screen control but drops colour.
 TerminalCaps decide_caps(bool is_terminal, const char* term, const char* no_color);
 
 // The caps of the process's standard output, decided once from its environment.

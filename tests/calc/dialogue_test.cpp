@@ -1,0 +1,61 @@
+#include "dialogue.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "../support/console_capture.h"
+
+namespace {
+
+const char* const kTitle = "STEAM ENGINE HORSEPOWER CALCULATION\n\n";
+const char* const kPrompts =
+    "Steam pressure [60 psi] ? Stroke [1.5 in] ? Strokes per minute [1,000] ? "
+    "Piston diameter [1.5 in] ? If single acting, enter zero for the following:\n"
+    "Con rod diameter for double acting engine [0.25 in] ? ";
+
+std::string dialogue(const std::string& input) {
+  testing_support::ConsoleCapture capture(input);
+  steamhp::run_dialogue();
+  return capture.text();
+}
+
+TEST(DialogueTest, AllDefaults) {
+  EXPECT_EQ(dialogue("\n\n\n\n\n"), std::string(kTitle) + kPrompts +
+                                        "\nPrimary piston end hp produced = 0.4016 hp\n"
+                                        "Secondary piston end hp produced = 0.3905 hp\n"
+                                        "Total horsepower produced = 0.7921 hp\n");
+}
+
+TEST(DialogueTest, AnswersReachTheArithmetic) {
+  EXPECT_EQ(dialogue("100\n12\n200\n8\n0\n"), std::string(kTitle) + kPrompts +
+                                                  "\nPrimary piston end hp produced = 30.4639 hp\n"
+                                                  "Secondary piston end hp produced = 0.0000 hp\n"
+                                                  "Total horsepower produced = 30.4639 hp\n");
+}
+
+TEST(DialogueTest, ResultLinesLikePrintf) {
+  const struct {
+    double value;
+    const char* line;
+  } cases[] = {
+      {0.40157, "x = 0.4016 hp\n"},
+      {-0.0, "x = -0.0000 hp\n"},
+      {1e20, "x = 100000000000000000000.0000 hp\n"},
+      {std::numeric_limits<double>::infinity(), "x = inf hp\n"},
+      {-std::numeric_limits<double>::max(), nullptr},
+  };
+  for (const auto& c : cases) {
+    char out[400];
+    std::string line(out, steamhp::format_result(out, "x", c.value));
+    if (c.line) {
+      EXPECT_EQ(line, c.line);
+    } else {
+      EXPECT_EQ(line.size(), 4u + 1 + 309 + 5 + 4);  // every digit of the largest double
+    }
+  }
+}
+
+}  // namespace

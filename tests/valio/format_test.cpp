@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "valio/valio.h"
+
+namespace {
+
+// Every digit of 1e300, grouped (the exact value, from integer arithmetic).
+const char* const kE300 =
+    "1,000,000,000,000,000,052,504,760,255,204,420,248,704,468,581,108,159,154,915,85"
+    "4,115,511,802,457,988,908,195,786,371,375,080,447,864,043,704,443,832,883,878,17"
+    "6,942,523,235,360,430,575,644,792,184,786,706,982,848,387,200,926,575,803,737,83"
+    "0,233,794,788,090,059,368,953,234,970,799,945,081,119,038,967,640,880,074,652,74"
+    "2,780,142,494,579,258,788,820,056,842,838,115,669,472,196,386,865,459,400,540,16"
+    "0";
+
+template <typename T>
+std::string text_of(T value, const char* spec) {
+  valio::ValueText text;
+  if (!valio::format_value(&value, spec, text)) return "(refused)";
+  return std::string(text.view());
+}
+
+TEST(FormatTest, DoublesWithAutomaticDecimalsAndGrouping) {
+  const struct {
+    double value;
+    const char* spec;
+    const char* text;
+  } cases[] = {
+      {60, "lf", "60"},
+      {1000, "lf", "1,000"},
+      {1.5, "lf", "1.5"},
+      {0.25, "lf", "0.25"},
+      {-1234.5, "lf", "-1,234.5"},
+      {-123.4, "lf", "-123.4"},
+      {1234567.25, "lf", "1,234,567.25"},
+      {1.0 / 3, "lf", "0.333333333"},
+      {0.0000123456, "lf", "0.000012346"},  // nine decimals are within 1e-9
+      {4e-10, "lf", "0"},
+      {-4e-10, "lf", "-0"},
+      {999999, "lf", "999,999"},
+      {-100, "lf", "-100"},
+      {-1000, "lf", "-1,000"},
+      {123.5, "lg", "123.5"},
+      {2.5, "Lf", "2.5"},
+      {2.5, "10lf", "2.5"},                  // what precedes the letter is not used
+      {2.5, "lf m", "2.5 m"},                // the suffix is kept
+      {2.5, "%8.2lf", "    2.50"},           // a full spec is used as it is
+      {1234.5, "%010.1lf", "00,001,234.5"},  // zero padding is grouped too
+      {1234.5, "%-10.1lf|", "1,234.5    |"},
+      {1234.5, "%+.1lf", "+1,234.5"},
+      {50, "%.0lf%%", "50%"},
+      {1e300, "lf", kE300},
+      {1e300, "%.0Lf", kE300},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.spec);
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(text_of(c.value, c.spec), c.text);
+  }
+}
+
+TEST(FormatTest, LargestValuesAreWrittenWhole) {
+  std::string t = text_of(1e300, "lf");
+  EXPECT_EQ(t.size(), 301u + 100u);  // every digit and its commas
+  EXPECT_EQ(t.substr(0, 6), "1,000,");
+  EXPECT_EQ(text_of(-DBL_MAX, "lf").size(), 1u + 309u + 102u);
+  EXPECT_EQ(text_of(DBL_MAX, "%512.512lf").size(), 309u + 102u + 1u + 512u);
+}
+
+TEST(FormatTest, Singles) {
+  EXPECT_EQ(text_of(0.1f, "f"), "0.1");
+  EXPECT_EQ(text_of(12345.0f, "f"), "12,345");
+  EXPECT_EQ(text_of(1.0f / 3, "f"), "0.33333334");
+  EXPECT_EQ(text_of(16777217.0f, "f"), "16,777,216");
+}
+
+TEST(FormatTest, Integers) {
+  const struct {
+    std::int64_t value;
+    int bytes;
+    const char* spec;
+    const char* text;
+  } cases[] = {
+      {32767, 2, "d", "32,767"},
+      {-1234, 2, "d", "-1,234"},
+      {-32768, 2, "i", "-32,768"},
+      {65535, 2, "u", "65,535"},
+      {1234567, 4, "ld", "1,234,567"},
+      {1234567, 4, "%9ld", "  1,234,567"},
+      {-2147483648LL, 4, "ld", "-2,147,483,648"},
+      {4294967295LL, 4, "lu", "4,294,967,295"},
+      {123, 2, "%5d", "  123"},
+      {1234, 2, "%-7d|", "1,234   |"},
+      {1234, 2, "%07d", "0,001,234"},
+      {1234, 2, "%+d", "+1,234"},
+      {300, 2, "%hhd", "44"},       // printf's own narrowing of the modifier
+      {-1, 2, "%d u", "65,535 u"},  // 'u' wins: an unsigned variable, shown through %d
+      {1234, 2, "d km", "1,234 km"},
+      {1234, 2, "d km.", "1,234, km."},  // a literal point is counted from, as any point
+      {-5, 1, "hd", "-5"},
+      {200, 1, "hu", "200"},
+      {-56, 1, "hu", "200"},  // one byte, zero-extended
+      {127, 1, "%5hd", "  127"},
+      {1234, 2, "%ld", "1,234"},  // a wider modifier just widens
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.spec);
+    unsigned char storage[8];
+    std::memcpy(storage, &c.value, sizeof storage);  // little-endian low bytes
+    valio::ValueText text;
+    ASSERT_TRUE(valio::format_value(storage, c.spec, text));
+    EXPECT_EQ(std::string(text.view()), c.text);
+  }
+}
+
+TEST(FormatTest, HShortsAreOneByteAndUngrouped) {
+  std::int8_t v = -100;
+  EXPECT_EQ(text_of(v, "hd"), "-100");
+  std::uint8_t u = 255;
+  EXPECT_EQ(text_of(u, "%05hu"), "00255");
+}
+
+TEST(FormatTest, Characters) {
+  EXPECT_EQ(text_of('A', "c"), "A");
+  EXPECT_EQ(text_of('A', "%3c"), "  A");
+  EXPECT_EQ(text_of(static_cast<char>(-23), "c"), std::string(1, static_cast<char>(-23)));
+  EXPECT_EQ(text_of('\0', "c"), std::string(1, '\0'));
+}
+
+TEST(FormatTest, GroupingPlacesCommasOnlyBetweenIntegerDigits) {
+  const struct {
+    double value;
+    const char* spec;
+    const char* text;
+  } cases[] = {
+      {1234.5, "% .1lf", " 1,234.5"},       {123, "%4.0lf", " 123"},
+      {1234, "%5.0lf", " 1,234"},           {123456, "%.0lf", "123,456"},
+      {1234567.125, "lf", "1,234,567.125"}, {0.1234567, "lf", "0.1234567"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.spec);
+    EXPECT_EQ(text_of(c.value, c.spec), c.text);
+  }
+}
+
+TEST(FormatTest, RefusesSpecsThatWouldMeetAnotherType) {
+  double d = 1;
+  std::int16_t s = 1;
+  const struct {
+    const void* address;
+    const char* spec;
+  } cases[] = {
+      {&d, "x"},         // unrecognised
+      {&s, "hf"},        // a 32-bit integer code, but an 'f' conversion
+      {&d, "%lf %lf"},   // two conversions
+      {&d, "%n lf"},     // %n
+      {&s, "%*d"},       // a width argument
+      {&d, "%.*lf"},     // a precision argument
+      {&d, "%hhf"},      // a modifier a real does not take
+      {&s, "%lc"},       // wide character
+      {&d, "lf%"},       // bare specs carry no '%'... this is full and broken
+      {&d, "%lf%"},      // a dangling '%'
+      {&s, "%x d"},      // conversion letter does not fit
+      {&d, "%1000lf"},   // width beyond the limit
+      {&d, "%.1000lf"},  // precision beyond the limit
+      {&d, "%lf                                                                 "},  // too long
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.spec);
+    valio::ValueText text;
+    EXPECT_FALSE(valio::format_value(c.address, c.spec, text));
+    EXPECT_FALSE(valio::accepts(c.spec));
+  }
+  EXPECT_TRUE(valio::accepts("%5.1lf%%"));
+  EXPECT_TRUE(valio::accepts("lf"));
+}
+
+TEST(FormatTest, TextLayout) {
+  const char* name = "abc";
+  const struct {
+    const char* spec;
+    const char* text;
+  } cases[] = {{"s", "abc"},      {"%5s", "  abc"},         {"%-5s|", "abc  |"}, {"%.2s", "ab"},
+               {"[%s]", "[abc]"}, {"%s 100%%", "abc 100%"}, {"%2s", "abc"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.spec);
+    valio::TextLayout l;
+    ASSERT_TRUE(valio::layout_text(name, c.spec, l));
+    std::string out = std::string(l.prefix) + std::string(l.left_pad, ' ') + std::string(l.body) +
+                      std::string(l.right_pad, ' ') + std::string(l.suffix);
+    EXPECT_EQ(out, c.text);
+  }
+  valio::TextLayout l;
+  EXPECT_FALSE(valio::layout_text(name, "%.2lf psi", l));  // text by its letters, 'f' conversion
+  EXPECT_FALSE(valio::layout_text(name, "d items", l));
+}
+
+}  // namespace

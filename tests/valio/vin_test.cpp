@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "../support/console_capture.h"
+#include "valio/valio.h"
+
+namespace {
+
+using testing_support::ConsoleCapture;
+
+template <typename T>
+struct Asked {
+  T value;
+  std::string output;
+};
+
+// Asks for a variable that starts as `initial`, answering with `input`.
+template <typename T>
+Asked<T> ask(const char* spec, double deflt, const std::string& input, T initial = T{},
+             const char* label = "Q", const char* unit = "") {
+  ConsoleCapture capture(input);
+  T v = initial;
+  valio::VIN(label, &v, spec, deflt, unit);
+  return {v, capture.text()};
+}
+
+TEST(VinTest, PromptShowsDefaultAndUnit) {
+  EXPECT_EQ((ask<double>("lf", 60, "", 0, "Steam pressure", "psi").output),
+            "Steam pressure [60 psi] ? ");
+  EXPECT_EQ((ask<double>("lf", 1000, "", 0, "Strokes per minute").output),
+            "Strokes per minute [1,000] ? ");
+  std::string unit(300, 'u');  // any length, shown whole
+  EXPECT_EQ((ask<double>("lf", 1.5, "", 0, "L", unit.c_str()).output), "L [1.5 " + unit + "] ? ");
+}
+
+TEST(VinTest, DoubleReplies) {
+  const struct {
+    const char* reply;
+    double stored;
+  } cases[] = {
+      {"\n", 60},        {"75\n", 75},   {"  75 psi\n", 75}, {"abc\n", 60},   {"80psi\n", 80},
+      {"-2.5e1\n", -25}, {"0x10\n", 16}, {"1e\n", 1},        {"\t 7\r\n", 7}, {"", 60},
+      {"+.5\n", 0.5},    {"- 5\n", 60},  {"1,5\n", 1},  // a comma is no decimal point
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply);
+    EXPECT_EQ((ask<double>("lf", 60, c.reply).value), c.stored);
+  }
+  EXPECT_TRUE(std::isinf(ask<double>("lf", 60, "-inf\n").value));
+  EXPECT_TRUE(std::isnan(ask<double>("lf", 60, "nan\n").value));
+}
+
+TEST(VinTest, FloatRepliesRoundToSingle) {
+  EXPECT_EQ((ask<float>("f", 0.1, "").value), 0.1f);
+  EXPECT_EQ((ask<float>("e", 0, "3.4e39\n").value), std::numeric_limits<float>::infinity());
+  EXPECT_EQ((ask<float>("g", 0, "16777217\n").value), 16777216.0f);
+}
+
+TEST(VinTest, IntegerDefaultsAndReplies) {
+  const struct {
+    const char* spec;
+    double deflt;
+    const char* reply;
+    const char* prompt;
+    std::int64_t stored;
+    int bytes;
+  } cases[] = {
+      {"d", 40000, "", "Q [-25,536] ? ", -25536, 2},
+      {"d", -2.7, "", "Q [-2] ? ", -2, 2},
+      {"d", 5, "70000\n", "Q [5] ? ", 4464, 2},  // low 16 bits of the reply
+      {"d", 5, "12abc\n", "Q [5] ? ", 12, 2},
+      {"d", 5, "abc\n", "Q [5] ? ", 5, 2},
+      {"d", 5, " -32768\n", "Q [5] ? ", -32768, 2},
+      {"u", -1, "", "Q [65,535] ? ", 65535, 2},
+      {"u", 5, "-1\n", "Q [5] ? ", 65535, 2},
+      {"ld", 3e9, "", "Q [-1,294,967,296] ? ", -1294967296, 4},
+      {"ld", 5, "99999999999999999999\n", "Q [5] ? ", -1, 4},  // saturates, then low bits
+      {"lu", 5, "4294967296\n", "Q [5] ? ", 0, 4},
+      {"ld", std::nan(""), "", "Q [0] ? ", 0, 4},
+      {"ld", 1e300, "", "Q [-1] ? ", -1, 4},  // saturated to the 64-bit maximum first
+      {"ld", -1e300, "", "Q [0] ? ", 0, 4},
+      {"hd", 300, "", "Q [44] ? ", 44, 1},     // one byte of the default
+      {"hd", 5, "200\n", "Q [5] ? ", -56, 1},  // a short, stored in 8 bits
+      {"hu", 5, "70000\n", "Q [5] ? ", 112, 1},
+      {"hu", -1, "", "Q [255] ? ", 255, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.spec) + " " + c.reply);
+    // Guard bytes around the variable show nothing outside it is written.
+    unsigned char storage[16];
+    std::memset(storage, 0xAA, sizeof storage);
+    ConsoleCapture capture(c.reply);
+    valio::VIN("Q", storage + 4, c.spec, c.deflt, "");
+    EXPECT_EQ(capture.text(), c.prompt);
+    std::int64_t stored = 0;
+    if (c.bytes == 1) stored = static_cast<std::int8_t>(storage[4]);
+    if (c.bytes == 2) {
+      std::int16_t v;
+      std::memcpy(&v, storage + 4, 2);
+      stored = c.spec[0] == 'u' ? std::int64_t{static_cast<std::uint16_t>(v)} : std::int64_t{v};
+    }
+    if (c.bytes == 4) {
+      std::int32_t v;
+      std::memcpy(&v, storage + 4, 4);
+      stored =
+          std::strchr(c.spec, 'u') ? std::int64_t{static_cast<std::uint32_t>(v)} : std::int64_t{v};
+    }
+    if (c.bytes == 1 && std::strchr(c.spec, 'u')) stored = storage[4];
+    EXPECT_EQ(stored, c.stored);
+    for (int i = 0; i < 16; ++i) {
+      if (i < 4 || i >= 4 + c.bytes) {
+        EXPECT_EQ(storage[i], 0xAA) << "byte " << i;
+      }
+    }
+  }
+}
+
+TEST(VinTest, Characters) {
+  EXPECT_EQ((ask<char>("c", 65, "").output), "Q [A] ? ");
+  EXPECT_EQ((ask<char>("c", 65, "").value), 'A');
+  EXPECT_EQ((ask<char>("c", 65, " x\n").value), ' ');
+  EXPECT_EQ((ask<char>("c", 65, "xyz\n").value), 'x');
+  EXPECT_EQ((ask<char>("c", 321, "").value), 'A');  // low 8 bits
+}
+
+TEST(VinTest, TextVariables) {
+  struct Guarded {
+    char text[40];
+    unsigned char guard[8];
+  };
+  const struct {
+    const char* reply;
+    std::string stored;
+  } cases[] = {
+      {"\n", "abc"},
+      {"xyz\n", "xyz"},
+      {"", "abc"},
+      {"  spaced \n", "  spaced "},
+      {"0123456789012345678901234567890123456789EXTRA\n",
+       "012345678901234567890123456789012345678"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply);
+    Guarded g;
+    std::memset(&g, 0xAA, sizeof g);
+    std::strcpy(g.text, "abc");
+    ConsoleCapture capture(c.reply);
+    valio::VIN("Name", g.text, "s", 0, "ignored");
+    EXPECT_EQ(capture.text(), "Name [abc] ? ");
+    EXPECT_EQ(std::string(g.text), c.stored);
+    for (unsigned char b : g.guard) EXPECT_EQ(b, 0xAA);
+  }
+}
+
+TEST(VinTest, LongReplyDoesNotAnswerTheNextPrompt) {
+  ConsoleCapture capture(std::string(200, '7') + "\n42\n");
+  double a = 0, b = 0;
+  valio::VIN("A", &a, "lf", 1, "");
+  valio::VIN("B", &b, "lf", 1, "");
+  EXPECT_EQ(a, 777777777777777777777777777777777777777.0);  // the first 39 characters
+  EXPECT_EQ(b, 42);
+}
+
+TEST(VinTest, EndOfInputGivesDefaultsForEveryLaterPrompt) {
+  ConsoleCapture capture("5");
+  double a = 0, b = 0, c = 0;
+  valio::VIN("A", &a, "lf", 1, "");
+  valio::VIN("B", &b, "lf", 2, "");
+  valio::VIN("C", &c, "lf", 3, "");
+  EXPECT_EQ(a, 5);
+  EXPECT_EQ(b, 2);
+  EXPECT_EQ(c, 3);
+}
+
+TEST(VinTest, RefusedSpecs) {
+  const struct {
+    const char* spec;
+    const char* output;
+  } cases[] = {
+      {"x", "Label [cf ERROR\nVIN ERROR\n"},
+      {"%.2lf psi", "Label [VIN ERROR\n"},
+      {"hf", "Label [VIN ERROR\n"},
+      {"%lf%n", "Label [VIN ERROR\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.spec);
+    // The reply must stay unread: a second call gets it.
+    ConsoleCapture capture("7\n");
+    double v = -1;
+    valio::VIN("Label", &v, c.spec, 60, "psi");
+    EXPECT_EQ(capture.text(), c.output);
+    EXPECT_EQ(v, -1);
+    valio::VIN("", &v, "lf", 0, "");
+    EXPECT_EQ(v, 7);
+  }
+}
+
+TEST(VinTest, StringArgumentsWork) {
+  std::string label = "Stroke", spec = "lf", unit = "in";
+  ConsoleCapture capture("\n");
+  double v = 0;
+  valio::VIN(label, &v, spec, 1.5, unit);
+  EXPECT_EQ(capture.text(), "Stroke [1.5 in] ? ");
+  EXPECT_EQ(v, 1.5);
+}
+
+}  // namespace
