@@ -1,4 +1,6 @@
 // Value texts: a variable formatted under its spec, literal text and digit grouping included.
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -140,9 +142,30 @@ double read_real(const void* address, TypeCode code) {
   return v;
 }
 
+// A finite real under an 'f' conversion with neither flags nor width: <charconv> writes the same
+// text as printf, without the locale and at a fraction of the cost. False for anything else.
+bool format_plain_fixed(const Conversion& conv, double v, char* out, std::size_t cap,
+                        std::size_t& size) {
+  if (!conv.flags.empty() || conv.width >= 0 || (conv.letter != 'f' && conv.letter != 'F') ||
+      !std::isfinite(v)) {
+    return false;
+  }
+  constexpr int kPrintfDefaultPrecision = 6;
+  int precision = conv.precision >= 0 ? conv.precision : kPrintfDefaultPrecision;
+  std::to_chars_result r = std::to_chars(out, out + cap, v, std::chars_format::fixed, precision);
+  if (r.ec != std::errc()) return false;
+  size = static_cast<std::size_t>(r.ptr - out);
+  return true;
+}
+
 // Formats the conversion alone into `out`; returns its length.
 std::size_t format_conversion(const Conversion& conv, const void* address, TypeCode code, char* out,
                               std::size_t cap) {
+  std::size_t plain_size;
+  if ((code == 8 || code == 9) &&
+      format_plain_fixed(conv, read_real(address, code), out, cap, plain_size)) {
+    return plain_size;
+  }
   char format[32];
   int n;
   detail::CLocaleScope c_locale;

@@ -1,0 +1,231 @@
+// The library's precision search and value texts against a plain version of the search, on many
+// generated reals. The count per kind of real comes from VALIO_DIFFERENTIAL_COUNT (100000 when
+// unset); VALIO_DIFFERENTIAL_COUNT=1000000 is the full run.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "../support/console_capture.h"
+#include "valio/valio.h"
+
+namespace {
+
+// The search done the straightforward way: printf, strtod, and the float rounding for singles.
+int reference_prec(double value, bool single, char letter) {
+  for (int p = 0; p <= 9; ++p) {
+    char format[8];
+    std::snprintf(format, sizeof format, "%%.%d%s%c", p, single ? "" : "l", letter);
+    char text[400];
+    std::snprintf(text, sizeof text, format, value);
+    double back = std::strtod(text, nullptr);
+    if (single) back = static_cast<float>(back);
+    if (std::fabs(value - back) < 1e-9) return p;
+  }
+  return 10;
+}
+
+// Commas between the groups of three integer digits of a "%f" text.
+std::string grouped(std::string text) {
+  std::size_t begin = text.find_first_of("0123456789");
+  if (begin == std::string::npos) return text;
+  std::size_t end = text.find('.');
+  if (end == std::string::npos) end = text.size();
+  for (std::size_t at = end; at > begin + 3; at -= 3) text.insert(at - 3, ",");
+  return text;
+}
+
+std::string reference_fixed_text(double value, int precision) {
+  char text[1200];
+  std::snprintf(text, sizeof text, "%.*f", precision, value);
+  return grouped(text);
+}
+
+std::size_t compared_count() {
+  const char* env = std::getenv("VALIO_DIFFERENTIAL_COUNT");
+  if (env == nullptr || *env == '\0') return 100000;
+  return static_cast<std::size_t>(std::strtoull(env, nullptr, 10));
+}
+
+// Reals spread over the magnitudes, most of them a short decimal or close to one, where the
+// search's answers change.
+class RealSource {
+ public:
+  explicit RealSource(std::uint64_t seed) : rng_(seed) {}
+
+  double next() {
+    switch (pick(9)) {
+      case 0:
+      case 1:
+        return signed_value(short_decimal());
+      case 2:  // a short decimal nudged by a few ulps
+        return signed_value(nudged(short_decimal(), static_cast<int>(pick(9)) - 4));
+      case 3:  // a short decimal moved about the tolerance away
+        return signed_value(short_decimal() + (pick(2) ? 1 : -1) * near_tolerance());
+      case 4:  // a short decimal moved by the tolerance, give or take an ulp or two
+        return signed_value(
+            nudged(short_decimal() + (pick(2) ? 1e-9 : -1e-9), static_cast<int>(pick(9)) - 4));
+      case 5:  // a short decimal moved below the tolerance
+        return signed_value(short_decimal() + unit() * std::pow(10.0, -10.0 - pick(6)));
+      case 6:  // log-uniform from 1e-15 to 1e20
+        return signed_value((1 + 9 * unit()) * std::pow(10.0, static_cast<double>(pick(36)) - 15));
+      case 7:
+        return signed_value(static_cast<double>(pick(1u << 24)) / 64);
+      default:
+        return any_finite_double();
+    }
+  }
+
+  float next_float() {
+    if (pick(8) == 0) return any_finite_float();
+    return static_cast<float>(next());
+  }
+
+ private:
+  std::uint64_t pick(std::uint64_t n) { return rng_() % n; }
+  double unit() { return std::uniform_real_distribution<double>(0, 1)(rng_); }
+  double signed_value(double v) { return pick(4) == 0 ? -v : v; }
+
+  // Up to 16 significant digits, up to 12 of them after the point.
+  double short_decimal() {
+    int digits = 1 + static_cast<int>(pick(16));
+    std::uint64_t mantissa = rng_() % static_cast<std::uint64_t>(std::pow(10.0, digits));
+    return static_cast<double>(mantissa) / std::pow(10.0, static_cast<double>(pick(13)));
+  }
+
+  double nudged(double v, int ulps) {
+    for (; ulps > 0; --ulps) v = std::nextafter(v, INFINITY);
+    for (; ulps < 0; ++ulps) v = std::nextafter(v, -INFINITY);
+    return v;
+  }
+
+  // 1e-9 give or take a little: in relative steps from 1e-16 to 1e-10.
+  double near_tolerance() {
+    double step = std::pow(10.0, -10.0 - static_cast<double>(pick(7)));
+    return 1e-9 + (static_cast<double>(pick(17)) - 8) * step;
+  }
+
+  double any_finite_double() {
+    for (;;) {
+      std::uint64_t bits = rng_();
+      double v;
+      std::memcpy(&v, &bits, sizeof v);
+      if (std::isfinite(v)) return v;
+    }
+  }
+
+  float any_finite_float() {
+    for (;;) {
+      std::uint32_t bits = static_cast<std::uint32_t>(rng_());
+      float v;
+      std::memcpy(&v, &bits, sizeof v);
+      if (std::isfinite(v)) return v;
+    }
+  }
+
+  std::mt19937_64 rng_;
+};
+
+// Compares one real: the precision for each letter, and what vpr writes for the 'f' spec.
+class Comparison {
+ public:
+  template <typename T>
+  void check(T value, const char* f_spec, const char* e_spec, const char* g_spec,
+             bool with_e_and_g) {
+    const bool single = sizeof(T) == sizeof(float);
+    int expected = reference_prec(value, single, 'f');
+    ASSERT_EQ(valio::prec(&value, f_spec), expected) << describe(value);
+    capture_.clear();
+    valio::vpr("", &value, f_spec);
+    ASSERT_EQ(capture_.text(), reference_fixed_text(value, expected)) << describe(value);
+    if (with_e_and_g) {
+      ASSERT_EQ(valio::prec(&value, e_spec), reference_prec(value, single, 'e')) << describe(value);
+      ASSERT_EQ(valio::prec(&value, g_spec), reference_prec(value, single, 'g')) << describe(value);
+    }
+    ++compared_;
+  }
+
+  std::size_t compared() const { return compared_; }
+
+ private:
+  static std::string describe(double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "value %.17g (%a)", v, v);
+    return text;
+  }
+
+  testing_support::ConsoleCapture capture_;
+  std::size_t compared_ = 0;
+};
+
+// The 'e' and 'g' searches are the C library's own steps; a sample of them is enough.
+constexpr std::size_t kEveryNthWithEAndG = 16;
+
+TEST(DifferentialTest, DoublesMatchThePlainSearch) {
+  RealSource source(20240601);
+  Comparison comparison;
+  std::size_t n = compared_count();
+  for (std::size_t i = 0; i < n; ++i) {
+    comparison.check(source.next(), "lf", "le", "lg", i % kEveryNthWithEAndG == 0);
+    if (HasFatalFailure()) return;
+  }
+  std::printf("compared %zu doubles\n", comparison.compared());
+  EXPECT_EQ(comparison.compared(), n);
+}
+
+TEST(DifferentialTest, FloatsMatchThePlainSearch) {
+  RealSource source(19700101);
+  Comparison comparison;
+  std::size_t n = compared_count();
+  for (std::size_t i = 0; i < n; ++i) {
+    comparison.check(source.next_float(), "f", "e", "g", i % kEveryNthWithEAndG == 0);
+    if (HasFatalFailure()) return;
+  }
+  std::printf("compared %zu floats\n", comparison.compared());
+  EXPECT_EQ(comparison.compared(), n);
+}
+
+// Every power of two and its neighbours: the reals whose gap below is half the gap above.
+TEST(DifferentialTest, PowersOfTwoAndTheirNeighbours) {
+  Comparison comparison;
+  for (int e = -1074; e <= 1023; ++e) {
+    double p = std::ldexp(1.0, e);
+    for (double v : {p, std::nextafter(p, 0.0), std::nextafter(p, INFINITY), -p}) {
+      comparison.check(v, "lf", "le", "lg", e > -40 && e < 40);
+      if (HasFatalFailure()) return;
+    }
+  }
+  for (int e = -149; e <= 127; ++e) {
+    float p = std::ldexp(1.0f, e);
+    for (float v : {p, std::nextafter(p, 0.0f), std::nextafter(p, INFINITY), -p}) {
+      comparison.check(v, "f", "e", "g", true);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+// Full specs with a plain precision are written by the library without printf; the text must
+// still be printf's.
+TEST(DifferentialTest, FullFixedSpecsMatchPrintf) {
+  RealSource source(42);
+  std::size_t n = compared_count() / 10;
+  for (std::size_t i = 0; i < n; ++i) {
+    double v = source.next();
+    int precision = i % 50 == 0 ? 512 : static_cast<int>(i % 21);
+    char spec[16];
+    std::snprintf(spec, sizeof spec, "%%.%dlf", precision);
+    if (i % 50 == 1) std::snprintf(spec, sizeof spec, "%%lf");  // printf's default of 6
+    if (i % 50 == 1) precision = 6;
+    valio::ValueText text;
+    ASSERT_TRUE(valio::format_value(&v, spec, text));
+    ASSERT_EQ(std::string(text.view()), reference_fixed_text(v, precision)) << spec << " " << v;
+  }
+}
+
+}  // namespace
