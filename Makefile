@@ -1,10 +1,14 @@
 # A thin wrapper over CMake: `make run` builds and starts the calculator, `make test` builds and
-# runs every test. Extra CMake settings go in CMAKE_FLAGS, another build folder in BUILD_DIR.
+# runs every test, `make bench` builds and runs the benchmarks (in their own build folder,
+# BENCH_DIR; arguments for the benchmark program in BENCH_ARGS). Extra CMake settings go in
+# CMAKE_FLAGS, another build folder in BUILD_DIR.
 BUILD_DIR ?= build
+BENCH_DIR ?= build-bench
+BENCH_ARGS ?=
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all configure build run test clean
+.PHONY: all configure build run test bench clean
 
 all: build
 
@@ -20,5 +24,10 @@ run: build
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
+bench:
+	cmake -S . -B $(BENCH_DIR) -DSTEAMHP_BUILD_BENCH=ON -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+	cmake --build $(BENCH_DIR) -j $(JOBS)
+	$(BENCH_DIR)/bin/valio_bench $(BENCH_ARGS)
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(BENCH_DIR)

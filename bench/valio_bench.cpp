@@ -1,0 +1,224 @@
+// valio's costs against one snprintf("%.9f") of the same double, measured in the same run.
+//
+// Every case writes into memory: vpr through a console sink that keeps no more than its last
+// bytes, format_value into a value text. Each case goes over a fixed set of values per iteration
+// and reports its time per value; the table printed last divides that by the baseline's time per
+// value (for the per-value cases, by the baseline on that value alone).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "valio/valio.h"
+
+namespace {
+
+// Keeps what is written in a fixed buffer, starting over when it is full.
+class MemorySink final : public console::Output {
+ public:
+  void write(std::string_view bytes) override {
+    if (bytes.size() > sizeof buf_ - len_) len_ = 0;
+    if (bytes.size() > sizeof buf_) return;
+    std::memcpy(buf_ + len_, bytes.data(), bytes.size());
+    len_ += bytes.size();
+    benchmark::DoNotOptimize(buf_);
+  }
+
+ private:
+  char buf_[1 << 16];
+  std::size_t len_ = 0;
+};
+
+// Serves the same reply lines over and over.
+class RepeatingInput final : public console::Input {
+ public:
+  explicit RepeatingInput(std::string_view text) : text_(text) {}
+
+ protected:
+  std::size_t read_some(char* buf, std::size_t n) override {
+    std::size_t k = text_.size() < n ? text_.size() : n;
+    std::memcpy(buf, text_.data(), k);
+    return k;
+  }
+
+ private:
+  std::string_view text_;
+};
+
+// Integers, one to three decimals, values needing nine decimals, large grouped values, negatives.
+const std::vector<double> kMixedDoubles = {
+    60,         1000,         1.5,     0.125, 1.0 / 3, 2000.0 / 3, 0.000123456789,
+    1234567.25, 9876543210.5, -1234.5, -0.75, -60};
+const std::vector<float> kMixedFloats = {60.0f,       1000.0f,  1.5f, 0.125f, 1.0f / 3,
+                                         1234567.25f, -1234.5f, 0.1f, -0.75f};
+const std::vector<std::int16_t> kInt16s = {0, 60, 1000, -1234, 32767, -32768};
+const std::vector<std::int32_t> kInt32s = {0, 60, 1234567, -1234567, 2147483647, -2147483647 - 1};
+const std::vector<double> kEngineering = {12345, 0.012345, -0.0015, 1000, 60, 1.5e10};
+const std::vector<const char*> kReplies = {"", "75", "  75 psi", "abc", "1.5", "1000", "0.25"};
+constexpr std::string_view kReplyLines = "\n75\n  75 psi\nabc\n1.5\n1000\n0.25\n";
+constexpr int kReplyLineCount = 7;
+
+void count_values(benchmark::State& state, std::size_t per_iteration) {
+  state.counters["values"] = static_cast<double>(per_iteration);
+}
+
+void snprintf_9f(benchmark::State& state, std::vector<double> values) {
+  char text[400];
+  for (auto _ : state) {
+    for (double v : values) {
+      benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.9f", v));
+      benchmark::ClobberMemory();
+    }
+  }
+  count_values(state, values.size());
+}
+
+template <typename T>
+void vpr_values(benchmark::State& state, std::vector<T> values, const char* spec) {
+  MemorySink sink;
+  console::redirect(&sink, nullptr);
+  for (auto _ : state) {
+    for (const T& v : values) valio::vpr("", &v, spec);
+  }
+  console::redirect(nullptr, nullptr);
+  count_values(state, values.size());
+}
+
+template <typename T>
+void format_values(benchmark::State& state, std::vector<T> values, const char* spec) {
+  valio::ValueText text;
+  for (auto _ : state) {
+    for (const T& v : values) {
+      benchmark::DoNotOptimize(valio::format_value(&v, spec, text));
+      benchmark::ClobberMemory();
+    }
+  }
+  count_values(state, values.size());
+}
+
+template <typename T>
+void prec_values(benchmark::State& state, std::vector<T> values, const char* spec) {
+  for (auto _ : state) {
+    for (const T& v : values) benchmark::DoNotOptimize(valio::prec(&v, spec));
+  }
+  count_values(state, values.size());
+}
+
+void scan_replies(benchmark::State& state) {
+  double v = 0;
+  for (auto _ : state) {
+    for (const char* reply : kReplies) {
+      benchmark::DoNotOptimize(valio::scan_reply(reply, &v, 9));
+      benchmark::ClobberMemory();
+    }
+  }
+  count_values(state, kReplies.size());
+}
+
+void vin_prompts(benchmark::State& state) {
+  MemorySink sink;
+  RepeatingInput input(kReplyLines);
+  console::redirect(&sink, &input);
+  double v = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < kReplyLineCount; ++i) valio::VIN("Steam pressure", &v, "lf", 60, "psi");
+  }
+  console::redirect(nullptr, nullptr);
+  count_values(state, kReplyLineCount);
+}
+
+const char* const kBaseline = "snprintf %.9f, mixed doubles";
+
+std::string value_name(const char* what, double v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%s, %.10g", what, v);
+  return text;
+}
+
+void register_cases() {
+  using benchmark::RegisterBenchmark;
+  RegisterBenchmark(kBaseline, snprintf_9f, kMixedDoubles);
+  RegisterBenchmark("vpr lf, mixed doubles", vpr_values<double>, kMixedDoubles, "lf");
+  RegisterBenchmark("format_value lf, mixed doubles", format_values<double>, kMixedDoubles, "lf");
+  RegisterBenchmark("prec lf, mixed doubles", prec_values<double>, kMixedDoubles, "lf");
+  RegisterBenchmark("vpr f, mixed floats", vpr_values<float>, kMixedFloats, "f");
+  RegisterBenchmark("prec f, mixed floats", prec_values<float>, kMixedFloats, "f");
+  RegisterBenchmark("vpr d, int16", vpr_values<std::int16_t>, kInt16s, "d");
+  RegisterBenchmark("vpr ld, int32", vpr_values<std::int32_t>, kInt32s, "ld");
+  RegisterBenchmark("vpr le, engineering", vpr_values<double>, kEngineering, "le");
+  RegisterBenchmark("vpr %.2lf, mixed doubles", vpr_values<double>, kMixedDoubles, "%.2lf");
+  RegisterBenchmark("scan_reply lf, replies", scan_replies);
+  RegisterBenchmark("VIN lf, prompt and reply", vin_prompts);
+  for (double v : kMixedDoubles) {
+    RegisterBenchmark(value_name("snprintf %.9f", v).c_str(), snprintf_9f, std::vector<double>{v});
+    RegisterBenchmark(value_name("vpr lf", v).c_str(), vpr_values<double>, std::vector<double>{v},
+                      "lf");
+  }
+}
+
+// Prints each case's time per value as a multiple of the baseline's, after the usual report.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) record(run);
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    auto baseline = per_value_.find(kBaseline);
+    if (baseline == per_value_.end()) return;
+    std::printf("\n%-44s %12s %8s\n", "case", "ns/value", "ratio");
+    for (const std::string& name : order_) {
+      double base = baseline_for(name, baseline->second);
+      std::printf("%-44s %12.1f %8.2f\n", name.c_str(), per_value_[name], per_value_[name] / base);
+    }
+    std::printf(
+        "ratio: time per value / one snprintf(\"%%.9f\") of a double (per-value cases: "
+        "of that value)\n");
+  }
+
+ private:
+  // The median of repeated runs when there is one, otherwise the run itself.
+  void record(const Run& run) {
+    if (run.error_occurred) return;
+    bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+    if (run.run_type == Run::RT_Aggregate && !median) return;
+    std::string name = run.run_name.str();
+    auto values = run.counters.find("values");
+    if (values == run.counters.end() || values->second.value <= 0) return;
+    if (!per_value_.count(name)) order_.push_back(name);
+    if (median || !has_median_.count(name)) {
+      per_value_[name] = run.GetAdjustedCPUTime() / values->second.value;
+    }
+    if (median) has_median_[name] = true;
+  }
+
+  double baseline_for(const std::string& name, double mixed) {
+    std::size_t comma = name.find(", ");
+    if (name.compare(0, 7, "vpr lf,") != 0 || comma == std::string::npos) return mixed;
+    auto same_value = per_value_.find("snprintf %.9f" + name.substr(comma));
+    return same_value == per_value_.end() ? mixed : same_value->second;
+  }
+
+  std::map<std::string, double> per_value_;
+  std::map<std::string, bool> has_median_;
+  std::vector<std::string> order_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  register_cases();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
