@@ -1,11 +1,16 @@
 // valio: typed console values.
 //
 // A caller hands over the address of a variable together with a conversion spec, the letters of a
-// printf-style conversion, which tells the variable's type:
+// printf-style conversion, which tells the variable's type; nothing else checks that type:
 //
 //   double pressure = 0;
-//   valio::VIN("Steam pressure", &pressure, "lf", 60, "psi");  // Steam pressure [60 psi] ?
-//   valio::vpr("Total", &pressure, "lf");                       // Total = 60
+//   valio::VIN("Steam pressure", &pressure, "lf", 60, "psi");  // Steam pressure [60 psi] ? 75
+//   valio::vpr("Total", &pressure, "lf");                       // Total = 75
+//   std::int32_t count = 1234567;
+//   valio::vpr("", &count, "%9ld");                             //   1,234,567
+//
+// valio/typed.h, included at the end, adds the same routines on the variable itself, checked
+// against the spec: `valio::vpr("Total", pressure, "lf")`.
 //
 // A spec is bare ("lf", "d", "hu", "c", "s", "le") or full ("%8.2lf", "%5d"). `cf` classifies it
 // from the letters found anywhere in it, so literal text inside a full spec takes part.
@@ -112,3 +117,5 @@ void store_default(void* address, TypeCode code, double default_value);
 bool scan_reply(const char* reply, void* address, TypeCode code);
 
 }  // namespace valio
+
+#include "valio/typed.h"
