@@ -41,7 +41,8 @@
 // unrecognised one: `vpr` writes the line "vpr ERROR", `VIN` the line "VIN ERROR".
 //
 // Every routine writes through `console::out()` and reads through `console::in()`; none keeps
-// state between calls or allocates memory.
+// state between calls or allocates memory. The process's output is buffered (a prompt is flushed
+// before its reply is read): a program calls `console::finish_output()` before it ends.
 #pragma once
 
 #include <cstddef>
