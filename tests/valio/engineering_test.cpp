@@ -202,6 +202,10 @@ TEST(EngineeringTest, NoCommaInOrAfterTheMantissa) {
       {D, 100000, "le", "100 E3"},
       {D, 123456789, "le x1000", "123.456789 E6 x1000"},
       {D, 600, "le x1000", "600 E0 x1000"},
+      // Nor does a point in the literal text after it.
+      {D, 12345, "le m.", "12.345 E3 m."},
+      {D, 60, "%le No.", "60 E0 No."},
+      {D, 1e-298, "le x1000.5", "100 E-300 x1000.5"},
   };
   expect_texts(cases);
 }

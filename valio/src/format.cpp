@@ -199,8 +199,12 @@ bool format_value(const void* address, std::string_view spec, ValueText& text) {
         to_engineering(read_real(address, code), code == 8, text.data, n, formatted, last_digit);
   }
   n += formatted;
+  // An engineering form is grouped before its suffix is added, so that a point or digits in the
+  // suffix cannot move the count into the mantissa.
+  bool engineering = last_digit != detail::kLastDigit;
+  if (engineering) n = detail::group_digits(text.data, n, last_digit);
   n += detail::unescape(conv.suffix, text.data + n);
-  if (code >= 4) n = detail::group_digits(text.data, n, last_digit);
+  if (code >= 4 && !engineering) n = detail::group_digits(text.data, n, detail::kLastDigit);
   text.size = n;
   return true;
 }
