@@ -122,8 +122,9 @@ TEST(TypedTest, FullSpecsOfTheRightCode) {
   std::int16_t n = 42;
   valio::vpr("", d, "%8.2lf");
   valio::vpr("", n, "[%5d]");
-  valio::vpr("", d, "le\n");
-  EXPECT_EQ(capture.text(), "    2.50[   42]2.5e+00\n");
+  double big = 12345;
+  valio::vpr("", big, "le\n");
+  EXPECT_EQ(capture.text(), "    2.50[   42]12.345 E3\n");
 }
 
 TEST(TypedTest, RefusalsWriteWhatTheAddressFormWrites) {

@@ -34,6 +34,14 @@
 // spec get their decimals from `prec`; the integer digits of codes 4 to 9 are grouped in threes
 // with commas ('1,234,567.25').
 //
+// A real whose formatted number carries an exponent letter (the 'e' and 'g' conversions) is
+// written in engineering form instead: a mantissa from 1 to below 1000 with the decimals `prec`
+// finds for it at the variable's precision, a space, 'E' and a multiple of 3 ('12.345 E3',
+// '-1.5 E-3', '60 E0'); zero is '0 E0', and 'inf' and 'nan' stay as they are. The spec's literal
+// text around the conversion is kept ("%le m" writes '12.345 E3 m'), but the engineering form
+// replaces the whole conversion: a full spec's width, precision and flags are not used, as the
+// mantissa chooses its own decimals. No comma is put inside or after a mantissa.
+//
 // A spec is used only when it holds exactly one conversion (a literal "%%" aside) whose letter fits
 // its type code ('c' for code 0, 's' for 1, 'd', 'i' or 'u' for 2-7, "eEfFgG" for 8-9), with no
 // '*' and no 'n', a length modifier that the letter takes, a field width and precision of at most
