@@ -60,8 +60,11 @@ check_manual_page() {
     fail "$page does not render its NAME line"
 }
 
+version=$(sed -n 's/^project(steamhp VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 say "manual page in the tree"
 check_manual_page man/steamhp.1
+grep -q "^\\.TH STEAMHP 1 .* \"steamhp $version\"" man/steamhp.1 ||
+  fail "man/steamhp.1 does not name version $version"
 
 say "build and install into a temporary prefix"
 cmake -S . -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DSTEAMHP_WERROR=ON \
@@ -90,7 +93,7 @@ if cmake -S tests/consumer/cmake -B "$work/consumer-v2" -DCMAKE_PREFIX_PATH="$pr
   fail "find_package(valio 2) accepted version 1"
 fi
 mkdir -p "$work/consumer-pc"
-expect_output "pkg-config --modversion valio" "$(sed -n 's/^project(steamhp VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)" \
+expect_output "pkg-config --modversion valio" "$version" \
   "$(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --modversion valio)"
 PKG_CONFIG_PATH="$libdir/pkgconfig" make -s -C tests/consumer/pkgconfig OUT="$work/consumer-pc"
 check_consumers "prefix" "$work/consumer-cmake/consumer" "$work/consumer-pc/consumer"
