@@ -10,21 +10,20 @@
 //   std::int16_t count = -1234;
 //   valio::vpr("Count", count, "d");                 // Count = -1,234
 //   float ratio = 0.5f;
-//   valio::vpr("Ratio", ratio, "lf");                // vpr ERROR      ("lf" names a double)
+//   valio::vpr("Ratio", ratio, "lf");                // vpr ERROR  ("lf" names a double)
 //
 //   double stroke = 0;
-//   valio::VIN("Stroke", stroke, "lf", 1.5, "in");   // Stroke [1.5 in] ? 12      stroke == 12
+//   valio::VIN("Stroke", stroke, "lf", 1.5, "in");   // Stroke [1.5 in] ? 12   stroke == 12
 //   char name[40] = "abc";
-//   valio::VIN("Name", name, "s", 0, "");            // Name [abc] ? xyz          name is "xyz"
+//   valio::VIN("Name", name, "s", 0, "");            // Name [abc] ? xyz       name is "xyz"
 //   std::int32_t strokes = 0;
-//   valio::VIN("Strokes", strokes, "d", 1000, "");   // Strokes [VIN ERROR       ("d" names
-//   int16_t)
+//   valio::VIN("Strokes", strokes, "d", 1000, "");   // Strokes [VIN ERROR    ("d": int16_t)
 //
-// The variable types and the type code their spec must have:
+// Each variable type with its type code and a bare spec of that code:
 //
-//   char 0 ("c")            int8_t 2 ("hd")    int16_t 4 ("d")     int32_t 6 ("ld")    float 8
-//   ("f") char[N] 1 ("s")         uint8_t 3 ("hu")   uint16_t 5 ("u")    uint32_t 7 ("lu")   double
-//   9 ("lf")
+//   char     0  "c"      int8_t  2  "hd"     int16_t  4  "d"      int32_t  6  "ld"
+//   char[N]  1  "s"      uint8_t 3  "hu"     uint16_t 5  "u"      uint32_t 7  "lu"
+//   float    8  "f"      double  9  "lf"
 //
 // Any spec of the right code works, bare or full ("%8.2lf", "e", "%5d"). Text is a char array:
 // `vpr` takes any that holds its terminator, `VIN` only one of at least `kTextCapacity` characters
@@ -32,7 +31,8 @@
 //
 // A refused spec writes what an unrecognised spec writes in the address-and-spec routines: "vpr
 // ERROR", or the label, " [" and "VIN ERROR" (each a line, and "cf ERROR" before it when the spec
-// names no type at all). A pointer argument still selects the address-and-spec routine.
+// names no type at all). A pointer, and an array of anything but char, which decays to one, still
+// selects the address-and-spec routine.
 #pragma once
 
 #include <cstddef>
