@@ -82,4 +82,10 @@ TEST(SteamhpE2eTest, WriteErrorIsReported) {
   EXPECT_EQ(r.err, "steamhp: write error: No space left on device\n");
 }
 
+TEST(SteamhpE2eTest, LibraryOutputIsWrittenAtExitWithoutAnExplicitFlush) {
+  e2e::RunResult r = e2e::run(UNFLUSHED_BINARY, {});
+  EXPECT_EQ(r.out, "Total = 2.5\n");
+  EXPECT_EQ(r.status, 0);
+}
+
 }  // namespace
