@@ -3,23 +3,13 @@
 
 #include <string>
 
+#include "../support/transcript.h"
 #include "process.h"
 
 namespace {
 
-const char* const kTitle = "STEAM ENGINE HORSEPOWER CALCULATION\n\n";
-const char* const kPrompts =
-    "Steam pressure [60 psi] ? Stroke [1.5 in] ? Strokes per minute [1,000] ? "
-    "Piston diameter [1.5 in] ? If single acting, enter zero for the following:\n"
-    "Con rod diameter for double acting engine [0.25 in] ? ";
-const char* const kDefaultResults =
-    "\nPrimary piston end hp produced = 0.4016 hp\n"
-    "Secondary piston end hp produced = 0.3905 hp\n"
-    "Total horsepower produced = 0.7921 hp\n";
-
-std::string transcript(const char* results) {
-  return std::string(kTitle) + kPrompts + results;
-}
+using testing_support::kDefaultResults;
+using testing_support::transcript;
 
 e2e::RunResult run_steamhp(const std::string& input, e2e::RunOptions options = {}) {
   options.input = input;
