@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "c_locale.h"
+#include "engineering.h"
 #include "grouping.h"
 #include "precision.h"
 #include "spec.h"
@@ -193,6 +194,19 @@ std::size_t format_conversion(const Conversion& conv, const void* address, TypeC
   return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
+// When the real formatted at text[at, at + size) carries an exponent, puts its engineering form
+// there instead and sets `last_digit` to the mantissa's last digit, which grouping counts from.
+// Returns the size of what is at `at` now.
+std::size_t to_engineering(double value, bool single, char* text, std::size_t at, std::size_t size,
+                           std::size_t& last_digit) {
+  detail::EngineeringText engineering;
+  if (!detail::holds_exponent({text + at, size})) return size;
+  if (!detail::engineering_form(value, single, engineering)) return size;
+  std::memcpy(text + at, engineering.data, engineering.size);
+  last_digit = at + engineering.mantissa_last_digit;
+  return engineering.size;
+}
+
 }  // namespace
 
 bool accepts(std::string_view spec) {
@@ -208,9 +222,20 @@ bool format_value(const void* address, std::string_view spec, ValueText& text) {
     conv.precision = detail::search_precision(read_real(address, code), code == 8, conv.letter);
   }
   std::size_t n = detail::unescape(conv.prefix, text.data);
-  n += format_conversion(conv, address, code, text.data + n, sizeof text.data - n);
+  std::size_t last_digit = detail::kLastDigit;
+  std::size_t formatted =
+      format_conversion(conv, address, code, text.data + n, sizeof text.data - n);
+  if (code == 8 || code == 9) {
+    formatted =
+        to_engineering(read_real(address, code), code == 8, text.data, n, formatted, last_digit);
+  }
+  n += formatted;
+  // An engineering form is grouped before its suffix is added, so that a point or digits in the
+  // suffix cannot move the count into the mantissa.
+  bool engineering = last_digit != detail::kLastDigit;
+  if (engineering) n = detail::group_digits(text.data, n, last_digit);
   n += detail::unescape(conv.suffix, text.data + n);
-  if (code >= 4) n = detail::group_digits(text.data, n, detail::kLastDigit);
+  if (code >= 4 && !engineering) n = detail::group_digits(text.data, n, detail::kLastDigit);
   text.size = n;
   return true;
 }
