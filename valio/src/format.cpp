@@ -194,6 +194,26 @@ std::size_t format_conversion(const Conversion& conv, const void* address, TypeC
   return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
+// A bare real, with the decimals the precision search finds. For a finite value under 'f' the
+// search hands over the text as well.
+std::size_t format_bare_real(Conversion& conv, const void* address, TypeCode code, char* out,
+                             std::size_t cap) {
+  double v = read_real(address, code);
+  if ((conv.letter == 'f' || conv.letter == 'F') && std::isfinite(v)) {
+    detail::FixedText fixed;
+    conv.precision = detail::search_fixed_precision(v, code == 8, fixed);
+    std::memcpy(out, fixed.data, fixed.size);
+    return fixed.size;
+  }
+  conv.precision = detail::search_precision(v, code == 8, conv.letter);
+  return format_conversion(conv, address, code, out, cap);
+}
+
+// The 'f' conversions never write an exponent, so their texts need no looking at.
+bool may_carry_exponent(char letter) {
+  return letter != 'f' && letter != 'F';
+}
+
 // When the real formatted at text[at, at + size) carries an exponent, puts its engineering form
 // there instead and sets `last_digit` to the mantissa's last digit, which grouping counts from.
 // Returns the size of what is at `at` now.
@@ -218,14 +238,13 @@ bool format_value(const void* address, std::string_view spec, ValueText& text) {
   TypeCode code = classify(spec);
   Conversion conv;
   if (code == 1 || !usable_conversion(spec, code, conv)) return false;
-  if (is_bare_real(spec, code)) {
-    conv.precision = detail::search_precision(read_real(address, code), code == 8, conv.letter);
-  }
   std::size_t n = detail::unescape(conv.prefix, text.data);
   std::size_t last_digit = detail::kLastDigit;
   std::size_t formatted =
-      format_conversion(conv, address, code, text.data + n, sizeof text.data - n);
-  if (code == 8 || code == 9) {
+      is_bare_real(spec, code)
+          ? format_bare_real(conv, address, code, text.data + n, sizeof text.data - n)
+          : format_conversion(conv, address, code, text.data + n, sizeof text.data - n);
+  if ((code == 8 || code == 9) && may_carry_exponent(conv.letter)) {
     formatted =
         to_engineering(read_real(address, code), code == 8, text.data, n, formatted, last_digit);
   }

@@ -1,9 +1,23 @@
 #pragma once
 
+#include <cstddef>
+
 namespace valio::detail {
 
 // The decimals `prec` chooses for `value` formatted with the real conversion `letter`; `single`
 // reads the text back at single precision (the value itself is then a float).
 int search_precision(double value, bool single, char letter);
+
+// Room for any text of a finite real under "%.pf" with p up to 10, or its shortest fixed text.
+inline constexpr std::size_t kFixedTextCapacity = 400;
+
+struct FixedText {
+  char data[kFixedTextCapacity];
+  std::size_t size = 0;
+};
+
+// search_precision for an 'f' conversion of a finite value, which also writes the value with the
+// decimals found into `text`, the same text as "%.pf".
+int search_fixed_precision(double value, bool single, FixedText& text);
 
 }  // namespace valio::detail

@@ -89,8 +89,10 @@ std::size_t first_conversion(std::string_view s) {
 }  // namespace
 
 char real_letter(std::string_view spec) {
-  std::size_t at = spec.find_first_of(kRealLetters);
-  return at == std::string_view::npos ? '\0' : spec[at];
+  for (char c : spec) {
+    if (contains(kRealLetters, c)) return c;
+  }
+  return '\0';
 }
 
 bool parse_spec(std::string_view spec, Conversion& conv) {
@@ -158,15 +160,25 @@ void conversion_format(const Conversion& conv, std::string_view length_text, cha
 }  // namespace detail
 
 TypeCode classify(std::string_view spec) {
-  using detail::contains;
-  if (contains(spec, 'c')) return 0;
-  if (contains(spec, 's')) return 1;
+  // One pass that notes which of the deciding letters occur.
+  bool c = false, s = false, d_or_i = false, u = false, real = false, h = false, l = false;
+  for (char x : spec) {
+    c |= x == 'c';
+    s |= x == 's';
+    d_or_i |= x == 'd' || x == 'i';
+    u |= x == 'u';
+    real |= detail::contains(detail::kRealLetters, x);
+    h |= x == 'h';
+    l |= x == 'l' || x == 'L';
+  }
+  if (c) return 0;
+  if (s) return 1;
   int code = -1;
-  if (contains(spec, 'd') || contains(spec, 'i')) code = 4;
-  if (contains(spec, 'u')) code = 5;
-  if (detail::real_letter(spec) != '\0') code = 8;
-  if (contains(spec, 'h')) code -= 2;
-  if (contains(spec, 'l') || contains(spec, 'L')) code += code == 8 ? 1 : 2;
+  if (d_or_i) code = 4;
+  if (u) code = 5;
+  if (real) code = 8;
+  if (h) code -= 2;
+  if (l) code += code == 8 ? 1 : 2;
   return static_cast<TypeCode>(code);
 }
 

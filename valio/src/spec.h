@@ -24,8 +24,12 @@ struct Conversion {
   std::string_view suffix;  // literal text after it, still with its "%%"
 };
 
+// A plain loop: specs are a few characters long, too short to gain from memchr's set-up.
 inline bool contains(std::string_view s, char c) {
-  return s.find(c) != std::string_view::npos;
+  for (char x : s) {
+    if (x == c) return true;
+  }
+  return false;
 }
 inline bool has_percent(std::string_view spec) {
   return contains(spec, '%');
