@@ -102,7 +102,8 @@ say "Debian packages"
 (cd "$work/build" && cpack -B "$work/packages" >/dev/null)
 runtime_deb=$(ls "$work"/packages/steamhp_*.deb)
 dev_deb=$(ls "$work"/packages/libvalio-dev_*.deb)
-dpkg-deb -f "$runtime_deb" Depends | grep -q 'libstdc++6' || fail "steamhp lacks its dependencies"
+# The program carries its C++ runtime (calc/CMakeLists.txt), so the C library is what it needs.
+dpkg-deb -f "$runtime_deb" Depends | grep -q 'libc6' || fail "steamhp lacks its dependencies"
 for p in steamhp libvalio-dev; do
   if dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     fail "$p is installed already; not touching it"

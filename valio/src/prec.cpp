@@ -2,7 +2,7 @@
 // round-trip conversion: the decimals of that text bound the answer, and how far the text lies
 // from its own rounding to fewer decimals tells which smaller precisions can land within the
 // tolerance. Only a precision too close to call is tried the long way, with the exact
-// conversions of <charconv>, which give the same text as printf and the same value as strtod.
+// conversion of <charconv>, which gives the same text as printf, and strtod.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -44,13 +44,12 @@ int printf_search(double value, bool single, char letter) {
   return kNoPrecision;
 }
 
-// The same step for 'f', without the C library: the text of "%.pf" and strtod's value.
+// The same step for 'f' with the text written by <charconv>, which is printf's.
 bool fixed_step_lands(double value, bool single, int p) {
   char text[kFixedTextCapacity];
-  char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, p).ptr;
-  double back = 0;
-  std::from_chars(text, end, back);
-  return lands_within_tolerance(value, single, back);
+  *std::to_chars(text, text + sizeof text - 1, value, std::chars_format::fixed, p).ptr = '\0';
+  CLocaleScope c_locale;
+  return lands_within_tolerance(value, single, std::strtod(text, nullptr));
 }
 
 constexpr int kFractionDigits = 18;
