@@ -3,7 +3,7 @@
 // Every case writes into memory: vpr through a console sink that keeps no more than its last
 // bytes, format_value into a value text. Each case goes over a fixed set of values per iteration
 // and reports its time per value; the table printed last divides that by the baseline's time per
-// value (for the per-value cases, by the baseline on that value alone).
+// value; the vpr of each value alone is set against the baseline on that value alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -132,31 +132,36 @@ void vin_prompts(benchmark::State& state) {
   count_values(state, kReplyLineCount);
 }
 
-const char* const kBaseline = "snprintf %.9f, mixed doubles";
+const char* const kBaseline = "snprintf %.9f: mixed doubles";
 
-std::string value_name(const char* what, double v) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%s, %.10g", what, v);
-  return text;
+// The per-value cases are named "value V: snprintf %.9f" and "value V: vpr lf".
+constexpr std::string_view kValuePrefix = "value ";
+constexpr std::string_view kValueBaseline = ": snprintf %.9f";
+constexpr std::string_view kValueVpr = ": vpr lf";
+
+std::string value_name(double v, std::string_view what) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.12g", v);
+  return std::string(kValuePrefix) + text + std::string(what);
 }
 
 void register_cases() {
   using benchmark::RegisterBenchmark;
   RegisterBenchmark(kBaseline, snprintf_9f, kMixedDoubles);
-  RegisterBenchmark("vpr lf, mixed doubles", vpr_values<double>, kMixedDoubles, "lf");
-  RegisterBenchmark("format_value lf, mixed doubles", format_values<double>, kMixedDoubles, "lf");
-  RegisterBenchmark("prec lf, mixed doubles", prec_values<double>, kMixedDoubles, "lf");
-  RegisterBenchmark("vpr f, mixed floats", vpr_values<float>, kMixedFloats, "f");
-  RegisterBenchmark("prec f, mixed floats", prec_values<float>, kMixedFloats, "f");
-  RegisterBenchmark("vpr d, int16", vpr_values<std::int16_t>, kInt16s, "d");
-  RegisterBenchmark("vpr ld, int32", vpr_values<std::int32_t>, kInt32s, "ld");
-  RegisterBenchmark("vpr le, engineering", vpr_values<double>, kEngineering, "le");
-  RegisterBenchmark("vpr %.2lf, mixed doubles", vpr_values<double>, kMixedDoubles, "%.2lf");
-  RegisterBenchmark("scan_reply lf, replies", scan_replies);
-  RegisterBenchmark("VIN lf, prompt and reply", vin_prompts);
+  RegisterBenchmark("vpr lf: mixed doubles", vpr_values<double>, kMixedDoubles, "lf");
+  RegisterBenchmark("format_value lf: mixed doubles", format_values<double>, kMixedDoubles, "lf");
+  RegisterBenchmark("prec lf: mixed doubles", prec_values<double>, kMixedDoubles, "lf");
+  RegisterBenchmark("vpr f: mixed floats", vpr_values<float>, kMixedFloats, "f");
+  RegisterBenchmark("prec f: mixed floats", prec_values<float>, kMixedFloats, "f");
+  RegisterBenchmark("vpr d: int16", vpr_values<std::int16_t>, kInt16s, "d");
+  RegisterBenchmark("vpr ld: int32", vpr_values<std::int32_t>, kInt32s, "ld");
+  RegisterBenchmark("vpr le: engineering", vpr_values<double>, kEngineering, "le");
+  RegisterBenchmark("vpr %.2lf: mixed doubles", vpr_values<double>, kMixedDoubles, "%.2lf");
+  RegisterBenchmark("scan_reply lf: replies", scan_replies);
+  RegisterBenchmark("VIN lf: prompt and reply", vin_prompts);
   for (double v : kMixedDoubles) {
-    RegisterBenchmark(value_name("snprintf %.9f", v).c_str(), snprintf_9f, std::vector<double>{v});
-    RegisterBenchmark(value_name("vpr lf", v).c_str(), vpr_values<double>, std::vector<double>{v},
+    RegisterBenchmark(value_name(v, kValueBaseline).c_str(), snprintf_9f, std::vector<double>{v});
+    RegisterBenchmark(value_name(v, kValueVpr).c_str(), vpr_values<double>, std::vector<double>{v},
                       "lf");
   }
 }
@@ -173,14 +178,26 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::Finalize();
     auto baseline = per_value_.find(kBaseline);
     if (baseline == per_value_.end()) return;
-    std::printf("\n%-44s %12s %8s\n", "case", "ns/value", "ratio");
+    std::printf("\nTime per value, and its ratio to one snprintf(\"%%.9f\") of a double:\n");
+    std::printf("%-40s %10s %8s\n", "case", "ns/value", "ratio");
     for (const std::string& name : order_) {
-      double base = baseline_for(name, baseline->second);
-      std::printf("%-44s %12.1f %8.2f\n", name.c_str(), per_value_[name], per_value_[name] / base);
+      if (name.compare(0, kValuePrefix.size(), kValuePrefix) == 0) continue;
+      double t = per_value_[name];
+      std::printf("%-40s %10.1f %8.2f\n", name.c_str(), t, t / baseline->second);
     }
-    std::printf(
-        "ratio: time per value / one snprintf(\"%%.9f\") of a double (per-value cases: "
-        "of that value)\n");
+    std::printf("\n%-24s %16s %10s %8s\n", "vpr lf of one value", "snprintf ns", "vpr ns", "ratio");
+    for (const std::string& name : order_) {
+      std::size_t end = name.size() - kValueVpr.size();
+      if (name.compare(0, kValuePrefix.size(), kValuePrefix) != 0 ||
+          name.compare(end, kValueVpr.size(), kValueVpr) != 0) {
+        continue;
+      }
+      std::string value = name.substr(kValuePrefix.size(), end - kValuePrefix.size());
+      auto base = per_value_.find(name.substr(0, end) + std::string(kValueBaseline));
+      if (base == per_value_.end()) continue;
+      double t = per_value_[name];
+      std::printf("%-24s %16.1f %10.1f %8.2f\n", value.c_str(), base->second, t, t / base->second);
+    }
   }
 
  private:
@@ -197,13 +214,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
       per_value_[name] = run.GetAdjustedCPUTime() / values->second.value;
     }
     if (median) has_median_[name] = true;
-  }
-
-  double baseline_for(const std::string& name, double mixed) {
-    std::size_t comma = name.find(", ");
-    if (name.compare(0, 7, "vpr lf,") != 0 || comma == std::string::npos) return mixed;
-    auto same_value = per_value_.find("snprintf %.9f" + name.substr(comma));
-    return same_value == per_value_.end() ? mixed : same_value->second;
   }
 
   std::map<std::string, double> per_value_;

@@ -228,4 +228,36 @@ TEST(DifferentialTest, FullFixedSpecsMatchPrintf) {
   }
 }
 
+// Integers under plain specs are written by the library without printf too.
+TEST(DifferentialTest, IntegersMatchPrintf) {
+  auto text_of = [](const void* address, const char* spec) {
+    valio::ValueText text;
+    EXPECT_TRUE(valio::format_value(address, spec, text)) << spec;
+    return std::string(text.view());
+  };
+  auto printf_text = [](const char* format, long long v) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, v);
+    return std::string(text);
+  };
+  for (std::int32_t v = -32768; v <= 32767; ++v) {
+    std::int16_t s = static_cast<std::int16_t>(v);
+    std::uint16_t u = static_cast<std::uint16_t>(v);
+    std::int8_t b = static_cast<std::int8_t>(v);
+    ASSERT_EQ(text_of(&s, "d"), grouped(printf_text("%lld", s)));
+    ASSERT_EQ(text_of(&u, "u"), grouped(printf_text("%lld", u)));
+    ASSERT_EQ(text_of(&s, "%hhd"), grouped(printf_text("%lld", static_cast<signed char>(s))));
+    ASSERT_EQ(text_of(&u, "%hhu"), grouped(printf_text("%lld", static_cast<unsigned char>(u))));
+    ASSERT_EQ(text_of(&b, "hd"), printf_text("%lld", b));  // one byte, never grouped
+  }
+  std::mt19937_64 rng(7);
+  for (std::size_t i = 0; i < compared_count(); ++i) {
+    std::uint32_t bits = static_cast<std::uint32_t>(rng());
+    std::int32_t s = static_cast<std::int32_t>(bits);
+    ASSERT_EQ(text_of(&s, "ld"), grouped(printf_text("%lld", s)));
+    ASSERT_EQ(text_of(&bits, "lu"), grouped(printf_text("%lld", bits)));
+    ASSERT_EQ(text_of(&s, "%lld"), grouped(printf_text("%lld", s)));
+  }
+}
+
 }  // namespace

@@ -143,17 +143,27 @@ double read_real(const void* address, TypeCode code) {
   return v;
 }
 
-// A finite real under an 'f' conversion with neither flags nor width: <charconv> writes the same
-// text as printf, without the locale and at a fraction of the cost. False for anything else.
-bool format_plain_fixed(const Conversion& conv, double v, char* out, std::size_t cap,
-                        std::size_t& size) {
-  if (!conv.flags.empty() || conv.width >= 0 || (conv.letter != 'f' && conv.letter != 'F') ||
-      !std::isfinite(v)) {
+// Conversions with neither flags nor width, and for integers no precision, are written by
+// <charconv>: the same text as printf's, without the locale and at a fraction of the cost. That
+// covers finite reals under 'f' and every integer; false for anything else.
+bool format_plain(const Conversion& conv, const void* address, TypeCode code, char* out,
+                  std::size_t cap, std::size_t& size) {
+  if (!conv.flags.empty() || conv.width >= 0) return false;
+  std::to_chars_result r;
+  if (code == 8 || code == 9) {
+    double v = read_real(address, code);
+    if ((conv.letter != 'f' && conv.letter != 'F') || !std::isfinite(v)) return false;
+    constexpr int kPrintfDefaultPrecision = 6;
+    int precision = conv.precision >= 0 ? conv.precision : kPrintfDefaultPrecision;
+    r = std::to_chars(out, out + cap, v, std::chars_format::fixed, precision);
+  } else if (conv.letter == 'c' || conv.precision >= 0) {
     return false;
+  } else if (conv.letter == 'u') {
+    r = std::to_chars(out, out + cap,
+                      as_unsigned_modifier(read_signed(address, code), conv.length));
+  } else {
+    r = std::to_chars(out, out + cap, as_signed_modifier(read_signed(address, code), conv.length));
   }
-  constexpr int kPrintfDefaultPrecision = 6;
-  int precision = conv.precision >= 0 ? conv.precision : kPrintfDefaultPrecision;
-  std::to_chars_result r = std::to_chars(out, out + cap, v, std::chars_format::fixed, precision);
   if (r.ec != std::errc()) return false;
   size = static_cast<std::size_t>(r.ptr - out);
   return true;
@@ -163,10 +173,7 @@ bool format_plain_fixed(const Conversion& conv, double v, char* out, std::size_t
 std::size_t format_conversion(const Conversion& conv, const void* address, TypeCode code, char* out,
                               std::size_t cap) {
   std::size_t plain_size;
-  if ((code == 8 || code == 9) &&
-      format_plain_fixed(conv, read_real(address, code), out, cap, plain_size)) {
-    return plain_size;
-  }
+  if (format_plain(conv, address, code, out, cap, plain_size)) return plain_size;
   char format[32];
   int n;
   detail::CLocaleScope c_locale;

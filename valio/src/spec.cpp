@@ -8,6 +8,40 @@ namespace {
 
 constexpr std::string_view kRealLetters = "eEfFgG";
 
+// The letters that decide a type code, as bits, looked up per character without branching: the
+// specs are short, and a branch per letter costs more than the lookup.
+enum LetterBit : unsigned char {
+  kLetterC = 1,
+  kLetterS = 2,
+  kLetterDOrI = 4,
+  kLetterU = 8,
+  kRealLetter = 16,
+  kLetterH = 32,
+  kLetterLOrBigL = 64,
+};
+
+struct LetterTable {
+  unsigned char bits[256] = {};
+  constexpr LetterTable() {
+    set("c", kLetterC);
+    set("s", kLetterS);
+    set("di", kLetterDOrI);
+    set("u", kLetterU);
+    set(kRealLetters, kRealLetter);
+    set("h", kLetterH);
+    set("lL", kLetterLOrBigL);
+  }
+  constexpr void set(std::string_view letters, LetterBit bit) {
+    for (char c : letters) bits[static_cast<unsigned char>(c)] |= bit;
+  }
+};
+
+constexpr LetterTable kLetters;
+
+unsigned letter_bits(char c) {
+  return kLetters.bits[static_cast<unsigned char>(c)];
+}
+
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -90,7 +124,7 @@ std::size_t first_conversion(std::string_view s) {
 
 char real_letter(std::string_view spec) {
   for (char c : spec) {
-    if (contains(kRealLetters, c)) return c;
+    if (letter_bits(c) & kRealLetter) return c;
   }
   return '\0';
 }
@@ -160,25 +194,16 @@ void conversion_format(const Conversion& conv, std::string_view length_text, cha
 }  // namespace detail
 
 TypeCode classify(std::string_view spec) {
-  // One pass that notes which of the deciding letters occur.
-  bool c = false, s = false, d_or_i = false, u = false, real = false, h = false, l = false;
-  for (char x : spec) {
-    c |= x == 'c';
-    s |= x == 's';
-    d_or_i |= x == 'd' || x == 'i';
-    u |= x == 'u';
-    real |= detail::contains(detail::kRealLetters, x);
-    h |= x == 'h';
-    l |= x == 'l' || x == 'L';
-  }
-  if (c) return 0;
-  if (s) return 1;
+  unsigned seen = 0;
+  for (char c : spec) seen |= detail::letter_bits(c);
+  if (seen & detail::kLetterC) return 0;
+  if (seen & detail::kLetterS) return 1;
   int code = -1;
-  if (d_or_i) code = 4;
-  if (u) code = 5;
-  if (real) code = 8;
-  if (h) code -= 2;
-  if (l) code += code == 8 ? 1 : 2;
+  if (seen & detail::kLetterDOrI) code = 4;
+  if (seen & detail::kLetterU) code = 5;
+  if (seen & detail::kRealLetter) code = 8;
+  if (seen & detail::kLetterH) code -= 2;
+  if (seen & detail::kLetterLOrBigL) code += code == 8 ? 1 : 2;
   return static_cast<TypeCode>(code);
 }
 
