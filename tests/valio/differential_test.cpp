@@ -164,8 +164,8 @@ class Comparison {
   std::size_t compared_ = 0;
 };
 
-// The 'e' and 'g' searches are the C library's own steps; a sample of them is enough.
-constexpr std::size_t kEveryNthWithEAndG = 16;
+// The plain search for 'e' and 'g' on top of 'f' takes long; every other value is enough.
+constexpr std::size_t kEveryNthWithEAndG = 2;
 
 TEST(DifferentialTest, DoublesMatchThePlainSearch) {
   RealSource source(20240601);
@@ -197,7 +197,7 @@ TEST(DifferentialTest, PowersOfTwoAndTheirNeighbours) {
   for (int e = -1074; e <= 1023; ++e) {
     double p = std::ldexp(1.0, e);
     for (double v : {p, std::nextafter(p, 0.0), std::nextafter(p, INFINITY), -p}) {
-      comparison.check(v, "lf", "le", "lg", e > -40 && e < 40);
+      comparison.check(v, "lf", "le", "lg", true);
       if (HasFatalFailure()) return;
     }
   }

@@ -1,4 +1,5 @@
 // Value texts: a variable formatted under its spec, literal text and digit grouping included.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -145,17 +146,21 @@ double read_real(const void* address, TypeCode code) {
 
 // Conversions with neither flags nor width, and for integers no precision, are written by
 // <charconv>: the same text as printf's, without the locale and at a fraction of the cost. That
-// covers finite reals under 'f' and every integer; false for anything else.
+// covers finite reals under 'f' and 'e' and every integer; false for anything else.
 bool format_plain(const Conversion& conv, const void* address, TypeCode code, char* out,
                   std::size_t cap, std::size_t& size) {
   if (!conv.flags.empty() || conv.width >= 0) return false;
   std::to_chars_result r;
   if (code == 8 || code == 9) {
     double v = read_real(address, code);
-    if ((conv.letter != 'f' && conv.letter != 'F') || !std::isfinite(v)) return false;
+    char letter = static_cast<char>(conv.letter | 0x20);  // lower case
+    if ((letter != 'f' && letter != 'e') || !std::isfinite(v)) return false;
     constexpr int kPrintfDefaultPrecision = 6;
     int precision = conv.precision >= 0 ? conv.precision : kPrintfDefaultPrecision;
-    r = std::to_chars(out, out + cap, v, std::chars_format::fixed, precision);
+    r = std::to_chars(out, out + cap, v,
+                      letter == 'f' ? std::chars_format::fixed : std::chars_format::scientific,
+                      precision);
+    if (conv.letter == 'E' && r.ec == std::errc()) *std::find(out, r.ptr, 'e') = 'E';
   } else if (conv.letter == 'c' || conv.precision >= 0) {
     return false;
   } else if (conv.letter == 'u') {

@@ -1,8 +1,8 @@
-// The precision search. For the 'f' conversions it is answered mostly from one shortest
-// round-trip conversion: the decimals of that text bound the answer, and how far the text lies
-// from its own rounding to fewer decimals tells which smaller precisions can land within the
-// tolerance. Only a precision too close to call is tried the long way, with the exact
-// conversion of <charconv>, which gives the same text as printf, and strtod.
+// The precision search. For the 'f' and 'e' conversions (and 'g', which rounds as 'e' does) it
+// is answered mostly from one shortest round-trip conversion: the digits of that text bound the
+// answer, and how far the text lies from its own rounding to fewer digits tells which smaller
+// precisions can land within the tolerance. Only a precision too close to call is tried the long
+// way, with the exact conversions of <charconv>, which write printf's texts, and strtod.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -44,41 +44,73 @@ int printf_search(double value, bool single, char letter) {
   return kNoPrecision;
 }
 
-// The same step for 'f' with the text written by <charconv>, which is printf's.
-bool fixed_step_lands(double value, bool single, int p) {
+// The same step with the text written by <charconv> ("%.pf" or "%.pe").
+bool exact_step_lands(double value, bool single, std::chars_format form, int p) {
   char text[kFixedTextCapacity];
-  *std::to_chars(text, text + sizeof text - 1, value, std::chars_format::fixed, p).ptr = '\0';
+  *std::to_chars(text, text + sizeof text - 1, value, form, p).ptr = '\0';
   CLocaleScope c_locale;
   return lands_within_tolerance(value, single, std::strtod(text, nullptr));
 }
 
-constexpr int kFractionDigits = 18;
-
-// The shortest fixed text that reads back as the value at its own precision: the first of the
-// value's texts with as few decimals as any, and the closest to it of those.
+// The shortest text in `form` that reads back as the value at its own precision: of the texts
+// with the fewest digits, the closest to the value.
 struct Shortest {
   char text[kFixedTextCapacity];
   std::size_t size = 0;
-  std::size_t point = 0;       // where its '.' is, or its size without one
-  int decimals = 0;            // digits after the point
-  std::uint64_t fraction = 0;  // the first 18 decimals, as an integer
-
-  int digit(int i) const { return i < decimals ? text[point + 1 + i] - '0' : 0; }
 };
 
-void write_shortest(double value, bool single, Shortest& s) {
+void write_shortest(double value, bool single, std::chars_format form, Shortest& s) {
   char* end =
-      single ? std::to_chars(s.text, s.text + sizeof s.text, static_cast<float>(value),
-                             std::chars_format::fixed)
-                   .ptr
-             : std::to_chars(s.text, s.text + sizeof s.text, value, std::chars_format::fixed).ptr;
+      single ? std::to_chars(s.text, s.text + sizeof s.text, static_cast<float>(value), form).ptr
+             : std::to_chars(s.text, s.text + sizeof s.text, value, form).ptr;
   s.size = static_cast<std::size_t>(end - s.text);
-  const void* point = std::memchr(s.text, '.', s.size);
-  s.point = point ? static_cast<std::size_t>(static_cast<const char*>(point) - s.text) : s.size;
-  s.decimals = point ? static_cast<int>(s.size - s.point - 1) : 0;
-  for (int i = 0; i < kFractionDigits; ++i) {
-    s.fraction = s.fraction * 10 + static_cast<std::uint64_t>(s.digit(i));
+}
+
+constexpr int kDigits = 18;
+
+// The digits of a shortest text that precisions keep or drop, for one conversion.
+struct Digits {
+  int needed = 0;           // the least precision that keeps them all
+  int kept_at_0 = 0;        // how many precision 0 keeps: none of the decimals for 'f', one for 'e'
+  std::uint64_t first = 0;  // the first 18, as an integer
+  unsigned char digit[kDigits]{};  // the same one by one
+  double unit = 1e-18;             // what one in the last of the 18 is worth
+};
+
+void take_digits(const char* text, std::size_t n, Digits& d) {
+  for (std::size_t i = 0; i < kDigits; ++i) {
+    d.digit[i] = static_cast<unsigned char>(i < n ? text[i] - '0' : 0);
+    d.first = d.first * 10 + d.digit[i];
   }
+}
+
+// For 'f': the decimals of "-ddd.ddd".
+Digits fixed_digits(const Shortest& s) {
+  Digits d;
+  const void* point = std::memchr(s.text, '.', s.size);
+  if (point == nullptr) return d;
+  const char* decimals = static_cast<const char*>(point) + 1;
+  d.needed = static_cast<int>(s.text + s.size - decimals);
+  take_digits(decimals, static_cast<std::size_t>(d.needed), d);
+  return d;
+}
+
+// For 'e': the significant digits of "-d.ddde-xx", the first of them worth 10^xx.
+Digits exponent_digits(const Shortest& s) {
+  Digits d;
+  d.kept_at_0 = 1;
+  char significant[kDigits];
+  std::size_t n = 0;
+  const char* c = s.text + (s.text[0] == '-' ? 1 : 0);
+  for (; *c != 'e'; ++c) {
+    if (*c != '.' && n < kDigits) significant[n++] = *c;
+  }
+  int exponent = 0;
+  std::from_chars(c + (c[1] == '+' ? 2 : 1), s.text + s.size, exponent);
+  d.needed = static_cast<int>(n) - 1;
+  take_digits(significant, n, d);
+  d.unit = std::pow(10.0, exponent - (kDigits - 1));
+  return d;
 }
 
 constexpr std::uint64_t power_of_ten(int n) {
@@ -87,39 +119,57 @@ constexpr std::uint64_t power_of_ten(int n) {
   return p;
 }
 
-// How far the shortest text lies from its rounding to p decimals, within 1e-18; `kept` is its
-// first p decimals as an integer.
-double rounding_distance(const Shortest& s, std::uint64_t kept, int p) {
-  static constexpr std::uint64_t kUnits[] = {
-      power_of_ten(18), power_of_ten(17), power_of_ten(16), power_of_ten(15), power_of_ten(14),
-      power_of_ten(13), power_of_ten(12), power_of_ten(11), power_of_ten(10), power_of_ten(9)};
-  std::uint64_t unit = kUnits[p];
-  std::uint64_t rest = s.fraction - kept * unit;
-  return static_cast<double>(std::min(rest, unit - rest)) * 1e-18;
+// How far the shortest text lies from its rounding to the first n of its digits (n up to 10),
+// within one unit of the 18th digit; `kept` is those n digits as an integer.
+double rounding_distance(const Digits& d, std::uint64_t kept, int n) {
+  static constexpr std::uint64_t kUnits[] = {power_of_ten(18), power_of_ten(17), power_of_ten(16),
+                                             power_of_ten(15), power_of_ten(14), power_of_ten(13),
+                                             power_of_ten(12), power_of_ten(11), power_of_ten(10),
+                                             power_of_ten(9),  power_of_ten(8)};
+  std::uint64_t unit = kUnits[n];
+  std::uint64_t rest = d.first - kept * unit;
+  return static_cast<double>(std::min(rest, unit - rest)) * d.unit;
 }
 
-// What printf_search(value, single, 'f') gives, for a finite value.
+// What printf_search gives for a finite value under 'f' (fixed) or 'e' (scientific), from the
+// shortest text D in that form.
 //
-// With D the shortest text and k its decimals: every precision from k on writes a text at least
-// as close to the value as D, so it reads back as the value itself (for a power of two, whose gap
-// below is half the gap above, the tests check every one); every smaller precision reads back as
-// another real. That real lies within 1.5 gaps of the value's precision of |D - round(D, p)|, so
-// the tolerance decides at once unless that distance is within a margin of it. Gaps of more than
-// four times the tolerance leave only the value itself within it.
-int fixed_search(double value, bool single, const Shortest& shortest) {
+// Every precision that keeps all of D's digits writes a text at least as close to the value as
+// D, so it reads back as the value itself, except perhaps for a power of two, whose gap below is
+// half the gap above: under 'e' such a text can fall below on the narrow side (under 'f' none
+// does, the tests check every power of two), so those are tried. Every smaller precision reads
+// back as another real. That
+// real lies within 1.5 gaps of the value's precision of D's distance from its own rounding, so
+// the tolerance decides at once unless that distance is within a margin of it. When even the
+// narrower gap round the value exceeds the tolerance, only the value itself lands within it.
+int shortest_search(double value, bool single, std::chars_format form, const Digits& d) {
+  int exponent;
+  const bool trust_shortest =
+      form == std::chars_format::fixed || std::fabs(std::frexp(value, &exponent)) != 0.5;
   const double gap_bound = std::fabs(value) * (single ? 0x1p-23 : 0x1p-52);
-  if (gap_bound / 4 >= kTolerance) return std::min(shortest.decimals, kNoPrecision);
+  if (trust_shortest && gap_bound / 4 >= kTolerance) return std::min(d.needed, kNoPrecision);
   const double margin = 4 * gap_bound + 1e-15;
   std::uint64_t kept = 0;
+  for (int i = 0; i < d.kept_at_0; ++i) kept = kept * 10 + d.digit[i];
   for (int p = 0; p < kNoPrecision; ++p) {
-    if (p >= shortest.decimals) return p;
-    if (p > 0) kept = kept * 10 + static_cast<std::uint64_t>(shortest.digit(p - 1));
-    double distance = rounding_distance(shortest, kept, p);
+    if (p >= d.needed) {
+      if (trust_shortest || exact_step_lands(value, single, form, p)) return p;
+      continue;
+    }
+    int n = p + d.kept_at_0;
+    if (p > 0) kept = kept * 10 + d.digit[n - 1];
+    double distance = rounding_distance(d, kept, n);
     if (distance + margin < kTolerance) return p;
     if (distance - margin > kTolerance) continue;
-    if (fixed_step_lands(value, single, p)) return p;
+    if (exact_step_lands(value, single, form, p)) return p;
   }
   return kNoPrecision;
+}
+
+// "%.pg" keeps max(p, 1) significant digits, as "%.(max(p, 1) - 1)e" does, and reads back the same.
+int general_from_exponent(int e_precision) {
+  if (e_precision == 0) return 0;
+  return e_precision < kNoPrecision - 1 ? e_precision + 1 : kNoPrecision;
 }
 
 // Adds one in the last place of the digits text[begin, end), past a point; a carry out of the
@@ -138,22 +188,23 @@ std::size_t round_up(char* text, std::size_t begin, std::size_t end) {
   return end + 1;
 }
 
-// The shortest text cut to p decimals and rounded, which is "%.pf" of the value when it keeps
-// all but at least two of the shortest text's decimals: the value and the shortest text then
-// round alike, for a half-way point between them would be a shorter text that reads back.
-void write_rounded_shortest(const Shortest& shortest, int p, FixedText& text) {
-  std::size_t end = p > 0 ? shortest.point + 1 + static_cast<std::size_t>(p) : shortest.point;
-  std::memcpy(text.data, shortest.text, end);
-  std::size_t begin = shortest.text[0] == '-' ? 1 : 0;
-  text.size = shortest.digit(p) >= 5 ? round_up(text.data, begin, end) : end;
+// The shortest fixed text cut to p decimals and rounded, which is "%.pf" of the value when it
+// drops at least two of the shortest text's decimals: the value and the shortest text then round
+// alike, for a half-way point between them would be a shorter text that reads back.
+void write_rounded_shortest(const Shortest& s, const Digits& d, int p, FixedText& text) {
+  std::size_t point = s.size - static_cast<std::size_t>(d.needed) - 1;
+  std::size_t end = p > 0 ? point + 1 + static_cast<std::size_t>(p) : point;
+  std::memcpy(text.data, s.text, end);
+  std::size_t begin = s.text[0] == '-' ? 1 : 0;
+  text.size = d.digit[p] >= 5 ? round_up(text.data, begin, end) : end;
 }
 
-void write_fixed(double value, const Shortest& shortest, int p, FixedText& text) {
-  if (p == shortest.decimals) {
-    std::memcpy(text.data, shortest.text, shortest.size);
-    text.size = shortest.size;
-  } else if (p + 2 <= shortest.decimals) {
-    write_rounded_shortest(shortest, p, text);
+void write_fixed(double value, const Shortest& s, const Digits& d, int p, FixedText& text) {
+  if (p == d.needed) {
+    std::memcpy(text.data, s.text, s.size);
+    text.size = s.size;
+  } else if (p + 2 <= d.needed) {
+    write_rounded_shortest(s, d, p, text);
   } else {
     char* end =
         std::to_chars(text.data, text.data + sizeof text.data, value, std::chars_format::fixed, p)
@@ -165,19 +216,28 @@ void write_fixed(double value, const Shortest& shortest, int p, FixedText& text)
 }  // namespace
 
 int search_precision(double value, bool single, char letter) {
-  if ((letter == 'f' || letter == 'F') && std::isfinite(value)) {
-    Shortest shortest;
-    write_shortest(value, single, shortest);
-    return fixed_search(value, single, shortest);
+  if (!std::isfinite(value)) return printf_search(value, single, letter);
+  Shortest s;
+  switch (letter) {
+    case 'f':
+    case 'F':
+      write_shortest(value, single, std::chars_format::fixed, s);
+      return shortest_search(value, single, std::chars_format::fixed, fixed_digits(s));
+    case 'e':
+    case 'E':
+      write_shortest(value, single, std::chars_format::scientific, s);
+      return shortest_search(value, single, std::chars_format::scientific, exponent_digits(s));
+    default:
+      return general_from_exponent(search_precision(value, single, 'e'));
   }
-  return printf_search(value, single, letter);
 }
 
 int search_fixed_precision(double value, bool single, FixedText& text) {
-  Shortest shortest;
-  write_shortest(value, single, shortest);
-  int p = fixed_search(value, single, shortest);
-  write_fixed(value, shortest, p, text);
+  Shortest s;
+  write_shortest(value, single, std::chars_format::fixed, s);
+  Digits d = fixed_digits(s);
+  int p = shortest_search(value, single, std::chars_format::fixed, d);
+  write_fixed(value, s, d, p, text);
   return p;
 }
 
