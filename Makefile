@@ -4,7 +4,10 @@
 # CMAKE_FLAGS, another build folder in BUILD_DIR.
 BUILD_DIR ?= build
 BENCH_DIR ?= build-bench
-BENCH_ARGS ?=
+# Repetitions in shuffled order, and each case's median: steadier figures on a machine shared
+# with other work.
+BENCH_ARGS ?= --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
+              --benchmark_report_aggregates_only=true --benchmark_min_time=0.2
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 

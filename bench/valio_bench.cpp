@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -145,24 +146,32 @@ std::string value_name(double v, std::string_view what) {
   return std::string(kValuePrefix) + text + std::string(what);
 }
 
+// The cases in the order they were registered, which the table keeps.
+std::vector<std::string> case_names;
+
+template <typename... Args>
+void add_case(const std::string& name, Args&&... args) {
+  case_names.push_back(name);
+  benchmark::RegisterBenchmark(name.c_str(), std::forward<Args>(args)...);
+}
+
 void register_cases() {
-  using benchmark::RegisterBenchmark;
-  RegisterBenchmark(kBaseline, snprintf_9f, kMixedDoubles);
-  RegisterBenchmark("vpr lf: mixed doubles", vpr_values<double>, kMixedDoubles, "lf");
-  RegisterBenchmark("format_value lf: mixed doubles", format_values<double>, kMixedDoubles, "lf");
-  RegisterBenchmark("prec lf: mixed doubles", prec_values<double>, kMixedDoubles, "lf");
-  RegisterBenchmark("vpr f: mixed floats", vpr_values<float>, kMixedFloats, "f");
-  RegisterBenchmark("prec f: mixed floats", prec_values<float>, kMixedFloats, "f");
-  RegisterBenchmark("vpr d: int16", vpr_values<std::int16_t>, kInt16s, "d");
-  RegisterBenchmark("vpr ld: int32", vpr_values<std::int32_t>, kInt32s, "ld");
-  RegisterBenchmark("vpr le: engineering", vpr_values<double>, kEngineering, "le");
-  RegisterBenchmark("vpr %.2lf: mixed doubles", vpr_values<double>, kMixedDoubles, "%.2lf");
-  RegisterBenchmark("scan_reply lf: replies", scan_replies);
-  RegisterBenchmark("VIN lf: prompt and reply", vin_prompts);
+  add_case(kBaseline, snprintf_9f, kMixedDoubles);
+  add_case("vpr lf: mixed doubles", vpr_values<double>, kMixedDoubles, "lf");
+  add_case("format_value lf: mixed doubles", format_values<double>, kMixedDoubles, "lf");
+  add_case("prec lf: mixed doubles", prec_values<double>, kMixedDoubles, "lf");
+  add_case("vpr f: mixed floats", vpr_values<float>, kMixedFloats, "f");
+  add_case("prec f: mixed floats", prec_values<float>, kMixedFloats, "f");
+  add_case("vpr d: int16", vpr_values<std::int16_t>, kInt16s, "d");
+  add_case("vpr ld: int32", vpr_values<std::int32_t>, kInt32s, "ld");
+  add_case("vpr le: engineering", vpr_values<double>, kEngineering, "le");
+  add_case("prec le: engineering", prec_values<double>, kEngineering, "le");
+  add_case("vpr %.2lf: mixed doubles", vpr_values<double>, kMixedDoubles, "%.2lf");
+  add_case("scan_reply lf: replies", scan_replies);
+  add_case("VIN lf: prompt and reply", vin_prompts);
   for (double v : kMixedDoubles) {
-    RegisterBenchmark(value_name(v, kValueBaseline).c_str(), snprintf_9f, std::vector<double>{v});
-    RegisterBenchmark(value_name(v, kValueVpr).c_str(), vpr_values<double>, std::vector<double>{v},
-                      "lf");
+    add_case(value_name(v, kValueBaseline), snprintf_9f, std::vector<double>{v});
+    add_case(value_name(v, kValueVpr), vpr_values<double>, std::vector<double>{v}, "lf");
   }
 }
 
@@ -180,23 +189,21 @@ class RatioReporter : public benchmark::ConsoleReporter {
     if (baseline == per_value_.end()) return;
     std::printf("\nTime per value, and its ratio to one snprintf(\"%%.9f\") of a double:\n");
     std::printf("%-40s %10s %8s\n", "case", "ns/value", "ratio");
-    for (const std::string& name : order_) {
-      if (name.compare(0, kValuePrefix.size(), kValuePrefix) == 0) continue;
-      double t = per_value_[name];
-      std::printf("%-40s %10.1f %8.2f\n", name.c_str(), t, t / baseline->second);
-    }
-    std::printf("\n%-24s %16s %10s %8s\n", "vpr lf of one value", "snprintf ns", "vpr ns", "ratio");
-    for (const std::string& name : order_) {
-      std::size_t end = name.size() - kValueVpr.size();
-      if (name.compare(0, kValuePrefix.size(), kValuePrefix) != 0 ||
-          name.compare(end, kValueVpr.size(), kValueVpr) != 0) {
+    for (const std::string& name : case_names) {
+      auto run = per_value_.find(name);
+      if (run == per_value_.end() || name.compare(0, kValuePrefix.size(), kValuePrefix) == 0) {
         continue;
       }
-      std::string value = name.substr(kValuePrefix.size(), end - kValuePrefix.size());
-      auto base = per_value_.find(name.substr(0, end) + std::string(kValueBaseline));
-      if (base == per_value_.end()) continue;
-      double t = per_value_[name];
-      std::printf("%-24s %16.1f %10.1f %8.2f\n", value.c_str(), base->second, t, t / base->second);
+      std::printf("%-40s %10.1f %8.2f\n", name.c_str(), run->second,
+                  run->second / baseline->second);
+    }
+    std::printf("\n%-24s %16s %10s %8s\n", "vpr lf of one value", "snprintf ns", "vpr ns", "ratio");
+    for (double v : kMixedDoubles) {
+      auto base = per_value_.find(value_name(v, kValueBaseline));
+      auto run = per_value_.find(value_name(v, kValueVpr));
+      if (base == per_value_.end() || run == per_value_.end()) continue;
+      std::printf("%-24.12g %16.1f %10.1f %8.2f\n", v, base->second, run->second,
+                  run->second / base->second);
     }
   }
 
@@ -209,7 +216,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::string name = run.run_name.str();
     auto values = run.counters.find("values");
     if (values == run.counters.end() || values->second.value <= 0) return;
-    if (!per_value_.count(name)) order_.push_back(name);
     if (median || !has_median_.count(name)) {
       per_value_[name] = run.GetAdjustedCPUTime() / values->second.value;
     }
@@ -218,7 +224,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   std::map<std::string, double> per_value_;
   std::map<std::string, bool> has_median_;
-  std::vector<std::string> order_;
 };
 
 }  // namespace

@@ -77,21 +77,30 @@ struct Digits {
   double unit = 1e-18;             // what one in the last of the 18 is worth
 };
 
+constexpr std::uint64_t power_of_ten(int n) {
+  std::uint64_t p = 1;
+  while (n-- > 0) p *= 10;
+  return p;
+}
+
 void take_digits(const char* text, std::size_t n, Digits& d) {
-  for (std::size_t i = 0; i < kDigits; ++i) {
-    d.digit[i] = static_cast<unsigned char>(i < n ? text[i] - '0' : 0);
+  std::size_t count = n < kDigits ? n : kDigits;
+  for (std::size_t i = 0; i < count; ++i) {
+    d.digit[i] = static_cast<unsigned char>(text[i] - '0');
     d.first = d.first * 10 + d.digit[i];
   }
+  d.first *= power_of_ten(static_cast<int>(kDigits - count));
 }
 
 // For 'f': the decimals of "-ddd.ddd".
 Digits fixed_digits(const Shortest& s) {
   Digits d;
-  const void* point = std::memchr(s.text, '.', s.size);
-  if (point == nullptr) return d;
-  const char* decimals = static_cast<const char*>(point) + 1;
-  d.needed = static_cast<int>(s.text + s.size - decimals);
-  take_digits(decimals, static_cast<std::size_t>(d.needed), d);
+  const char* end = s.text + s.size;
+  const char* point = s.text;
+  while (point != end && *point != '.') ++point;  // a few integer digits, mostly
+  if (point == end) return d;
+  d.needed = static_cast<int>(end - point - 1);
+  take_digits(point + 1, static_cast<std::size_t>(d.needed), d);
   return d;
 }
 
@@ -111,12 +120,6 @@ Digits exponent_digits(const Shortest& s) {
   take_digits(significant, n, d);
   d.unit = std::pow(10.0, exponent - (kDigits - 1));
   return d;
-}
-
-constexpr std::uint64_t power_of_ten(int n) {
-  std::uint64_t p = 1;
-  while (n-- > 0) p *= 10;
-  return p;
 }
 
 // How far the shortest text lies from its rounding to the first n of its digits (n up to 10),
