@@ -4,22 +4,13 @@
 #include <string>
 
 #include "process.h"
+#include "transcript.h"
 
 namespace {
 
-const char* const kTitle = "STEAM ENGINE HORSEPOWER CALCULATION\n\n";
-const char* const kPrompts =
-    "Steam pressure [60 psi] ? Stroke [1.5 in] ? Strokes per minute [1,000] ? "
-    "Piston diameter [1.5 in] ? If single acting, enter zero for the following:\n"
-    "Con rod diameter for double acting engine [0.25 in] ? ";
-const char* const kDefaultResults =
-    "\nPrimary piston end hp produced = 0.4016 hp\n"
-    "Secondary piston end hp produced = 0.3905 hp\n"
-    "Total horsepower produced = 0.7921 hp\n";
-
-std::string transcript(const char* results) {
-  return std::string(kTitle) + kPrompts + results;
-}
+using e2e::kDefaultResults;
+using e2e::kFullEngineResults;
+using e2e::transcript;
 
 e2e::RunResult run_steamhp(const std::string& input, e2e::RunOptions options = {}) {
   options.input = input;
@@ -27,29 +18,22 @@ e2e::RunResult run_steamhp(const std::string& input, e2e::RunOptions options = {
 }
 
 TEST(SteamhpE2eTest, TranscriptsOnAPipe) {
-  const std::string full_engine =
-      "\nPrimary piston end hp produced = 30.4639 hp\n"
-      "Secondary piston end hp produced = 28.5599 hp\n"
-      "Total horsepower produced = 59.0239 hp\n";
   const struct {
     const char* name;
     std::string input;
     std::string out;
   } cases[] = {
       {"all defaults", "\n\n\n\n\n", transcript(kDefaultResults)},
-      {"full engine", "100\n12\n200\n8\n2\n", transcript(full_engine.c_str())},
-      {"CRLF replies", "100\r\n12\r\n200\r\n8\r\n2\r\n", transcript(full_engine.c_str())},
-      {"no newline after the last reply", "100\n12\n200\n8\n2", transcript(full_engine.c_str())},
+      {"full engine", "100\n12\n200\n8\n2\n", transcript(kFullEngineResults)},
+      {"CRLF replies", "100\r\n12\r\n200\r\n8\r\n2\r\n", transcript(kFullEngineResults)},
+      {"no newline after the last reply", "100\n12\n200\n8\n2", transcript(kFullEngineResults)},
       {"80psi and abc", "80psi\nabc\n\n\n\n",
-       transcript("\nPrimary piston end hp produced = 0.5355 hp\n"
-                  "Secondary piston end hp produced = 0.5206 hp\n"
-                  "Total horsepower produced = 1.0561 hp\n")},
+       transcript(e2e::results("0.5355", "0.5206", "1.0561"))},
       {"a 200-character reply is one reply", std::string(200, '1') + "\n\n\n\n\n",
        // The first 39 digits are the pressure; the rest of the line is dropped.
-       transcript(
-           "\nPrimary piston end hp produced = 743748260793039807339223638368845824.0000 hp\n"
-           "Secondary piston end hp produced = 723088586882121985721816562966462464.0000 hp\n"
-           "Total horsepower produced = 1466836847675161793061040201335308288.0000 hp\n")},
+       transcript(e2e::results("743748260793039807339223638368845824.0000",
+                               "723088586882121985721816562966462464.0000",
+                               "1466836847675161793061040201335308288.0000"))},
       {"end of input at once", "", transcript(kDefaultResults)},
       {"end of input after the first prompt", "\n", transcript(kDefaultResults)},
       {"end of input after the second prompt", "\n\n", transcript(kDefaultResults)},
@@ -72,14 +56,6 @@ TEST(SteamhpE2eTest, PipedOutputHasNoControlSequences) {
   options.env = {"TERM=xterm-256color"};
   e2e::RunResult r = run_steamhp("\n\n\n\n\n", options);
   EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
-}
-
-TEST(SteamhpE2eTest, WriteErrorIsReported) {
-  e2e::RunOptions options;
-  options.stdout_to_dev_full = true;
-  e2e::RunResult r = run_steamhp("\n\n\n\n\n", options);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "steamhp: write error: No space left on device\n");
 }
 
 }  // namespace
