@@ -177,6 +177,7 @@ TEST(FaultsTest, EndToEnd) {
        kScreenSetUp + transcript(kFullEngineResults) + kReset, "", 0},
   };
   for (const auto& c : cases) {
+    if (e2e::under_runner() && (c.options.stdin_closed || c.options.stdout_closed)) continue;
     SCOPED_TRACE(c.name);
     e2e::RunResult r = e2e::run(STEAMHP_BINARY, c.options);
     EXPECT_FALSE(r.timed_out);

@@ -51,11 +51,16 @@ bool open_streams(const RunOptions& options, Streams& s) {
   return options.stdout_terminal ? open_terminal(s.out) : pipe2(s.out, O_CLOEXEC) == 0;
 }
 
+const char* runner() {
+  const char* r = std::getenv("STEAMHP_E2E_RUNNER");
+  return r != nullptr && *r != '\0' ? r : nullptr;
+}
+
 // The program, preceded by the runner's words when one is set.
 std::vector<std::string> command_line(const std::string& program) {
   std::vector<std::string> words;
-  if (const char* runner = std::getenv("STEAMHP_E2E_RUNNER")) {
-    std::istringstream in(runner);
+  if (const char* prefix = runner()) {
+    std::istringstream in(prefix);
     for (std::string word; in >> word;) words.push_back(word);
   }
   words.push_back(program);
@@ -231,6 +236,10 @@ int wait_for(pid_t pid, long deadline_ms, bool& timed_out) {
 }
 
 }  // namespace
+
+bool under_runner() {
+  return runner() != nullptr;
+}
 
 RunResult run(const std::string& program, const RunOptions& options) {
   Streams s;

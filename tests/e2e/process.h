@@ -40,4 +40,8 @@ struct RunResult {
 
 RunResult run(const std::string& program, const RunOptions& options);
 
+// Whether programs run under STEAMHP_E2E_RUNNER. A runner opens files of its own, which can land
+// on the descriptors the program should find closed.
+bool under_runner();
+
 }  // namespace e2e
