@@ -5,18 +5,19 @@
 #include <csignal>
 #include <string>
 
+#include "../support/transcript.h"
 #include "process.h"
-#include "transcript.h"
 
 namespace {
 
-using e2e::kDefaultResults;
-using e2e::kFirstPrompt;
-using e2e::kFullEngineResults;
-using e2e::kTitle;
-using e2e::results;
 using e2e::RunOptions;
-using e2e::transcript;
+using testing_support::kDefaultResults;
+using testing_support::results;
+using testing_support::transcript;
+
+const std::string kTitle = testing_support::kTitle;
+const std::string kFirstPrompt = "Steam pressure [60 psi] ? ";
+const std::string kFullEngineResults = results("30.4639", "28.5599", "59.0239");
 
 constexpr std::size_t kMiB = 1024 * 1024;
 const char* const kFullEngine = "100\n12\n200\n8\n2\n";

@@ -3,14 +3,13 @@
 
 #include <string>
 
+#include "../support/transcript.h"
 #include "process.h"
-#include "transcript.h"
 
 namespace {
 
-using e2e::kDefaultResults;
-using e2e::kFullEngineResults;
-using e2e::transcript;
+using testing_support::kDefaultResults;
+using testing_support::transcript;
 
 e2e::RunResult run_steamhp(const std::string& input, e2e::RunOptions options = {}) {
   options.input = input;
@@ -18,22 +17,29 @@ e2e::RunResult run_steamhp(const std::string& input, e2e::RunOptions options = {
 }
 
 TEST(SteamhpE2eTest, TranscriptsOnAPipe) {
+  const std::string full_engine =
+      "\nPrimary piston end hp produced = 30.4639 hp\n"
+      "Secondary piston end hp produced = 28.5599 hp\n"
+      "Total horsepower produced = 59.0239 hp\n";
   const struct {
     const char* name;
     std::string input;
     std::string out;
   } cases[] = {
       {"all defaults", "\n\n\n\n\n", transcript(kDefaultResults)},
-      {"full engine", "100\n12\n200\n8\n2\n", transcript(kFullEngineResults)},
-      {"CRLF replies", "100\r\n12\r\n200\r\n8\r\n2\r\n", transcript(kFullEngineResults)},
-      {"no newline after the last reply", "100\n12\n200\n8\n2", transcript(kFullEngineResults)},
+      {"full engine", "100\n12\n200\n8\n2\n", transcript(full_engine.c_str())},
+      {"CRLF replies", "100\r\n12\r\n200\r\n8\r\n2\r\n", transcript(full_engine.c_str())},
+      {"no newline after the last reply", "100\n12\n200\n8\n2", transcript(full_engine.c_str())},
       {"80psi and abc", "80psi\nabc\n\n\n\n",
-       transcript(e2e::results("0.5355", "0.5206", "1.0561"))},
+       transcript("\nPrimary piston end hp produced = 0.5355 hp\n"
+                  "Secondary piston end hp produced = 0.5206 hp\n"
+                  "Total horsepower produced = 1.0561 hp\n")},
       {"a 200-character reply is one reply", std::string(200, '1') + "\n\n\n\n\n",
        // The first 39 digits are the pressure; the rest of the line is dropped.
-       transcript(e2e::results("743748260793039807339223638368845824.0000",
-                               "723088586882121985721816562966462464.0000",
-                               "1466836847675161793061040201335308288.0000"))},
+       transcript(
+           "\nPrimary piston end hp produced = 743748260793039807339223638368845824.0000 hp\n"
+           "Secondary piston end hp produced = 723088586882121985721816562966462464.0000 hp\n"
+           "Total horsepower produced = 1466836847675161793061040201335308288.0000 hp\n")},
       {"end of input at once", "", transcript(kDefaultResults)},
       {"end of input after the first prompt", "\n", transcript(kDefaultResults)},
       {"end of input after the second prompt", "\n\n", transcript(kDefaultResults)},
@@ -56,6 +62,12 @@ TEST(SteamhpE2eTest, PipedOutputHasNoControlSequences) {
   options.env = {"TERM=xterm-256color"};
   e2e::RunResult r = run_steamhp("\n\n\n\n\n", options);
   EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+}
+
+TEST(SteamhpE2eTest, LibraryOutputIsWrittenAtExitWithoutAnExplicitFlush) {
+  e2e::RunResult r = e2e::run(UNFLUSHED_BINARY, {});
+  EXPECT_EQ(r.out, "Total = 2.5\n");
+  EXPECT_EQ(r.status, 0);
 }
 
 }  // namespace
