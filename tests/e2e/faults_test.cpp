@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <string>
+#include <vector>
 
 #include "../support/transcript.h"
 #include "process.h"
@@ -14,6 +15,7 @@ using e2e::RunOptions;
 using testing_support::kDefaultResults;
 using testing_support::results;
 using testing_support::transcript;
+using namespace std::string_literals;  // "...\0..."s keeps the NUL
 
 const std::string kTitle = testing_support::kTitle;
 const std::string kFirstPrompt = "Steam pressure [60 psi] ? ";
@@ -85,10 +87,6 @@ RunOptions ignoring(RunOptions o, int sig) {
   return o;
 }
 
-std::string with_nul(const char* text, std::size_t size) {
-  return std::string(text, size);
-}
-
 TEST(FaultsTest, EndToEnd) {
   const std::string third_prompt =
       kTitle + kFirstPrompt + "Stroke [1.5 in] ? " + "Strokes per minute [1,000] ? ";
@@ -108,14 +106,12 @@ TEST(FaultsTest, EndToEnd) {
 
       // A NUL ends the number it is in, and a reply that starts with one has no number.
       {"NUL inside the first reply",
-       replies(with_nul("1\0"
-                        "00\n12\n200\n8\n2\n",
-                        15)),
+       replies("1\0"
+               "00\n12\n200\n8\n2\n"s),
        transcript(results("0.3046", "0.2856", "0.5902")), "", 0},
       {"NUL before the first reply",
-       replies(with_nul("\0"
-                        "100\n12\n200\n8\n2\n",
-                        15)),
+       replies("\0"
+               "100\n12\n200\n8\n2\n"s),
        transcript(results("18.2784", "17.1360", "35.4143")), "", 0},
 
       {"replies of only spaces", replies("   \n" + std::string(60, ' ') + "\n \n  \n     \n"),
@@ -149,10 +145,12 @@ TEST(FaultsTest, EndToEnd) {
       {"the reader leaves, SIGPIPE ignored", reader_leaves({SIGPIPE}), kTitle + kFirstPrompt,
        "steamhp: write error: Broken pipe\n", 1},
 
-      // Signals while a reply is awaited: the attributes are reset if they were set, and the
-      // program dies of the signal.
+      // On a terminal the colours set at the start are reset at the end.
       {"all defaults on a terminal", on_terminal("\n\n\n\n\n"),
        kScreenSetUp + transcript(kDefaultResults) + kReset, "", 0},
+
+      // Signals while a reply is awaited: the attributes are reset if they were set, and the
+      // program dies of the signal.
       {"SIGTERM at the first prompt", signal_at(replies(""), SIGTERM, kFirstPrompt),
        kTitle + kFirstPrompt, "", 128 + SIGTERM},
       {"SIGHUP at the first prompt", signal_at(replies(""), SIGHUP, kFirstPrompt),
