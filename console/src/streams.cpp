@@ -89,6 +89,12 @@ void redirect(Output* output, Input* input) {
 
 std::size_t read_reply(char* line, std::size_t cap) {
   out().flush();
+  if (out().error() != 0) {
+    // The prompt was not shown, so no reply is waited for: the dialogue runs on to its end, and
+    // the write error, at once.
+    line[0] = '\0';
+    return 0;
+  }
   return in().read_line(line, cap);
 }
 

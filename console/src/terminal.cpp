@@ -1,5 +1,6 @@
 #include "console/terminal.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -83,7 +84,12 @@ void Screen::clear() {
 }
 
 void guard_terminal_attributes() {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, reset_and_die);
+  for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
+    // A signal ignored from the start (nohup, a background job) stays ignored.
+    struct sigaction current;
+    if (sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+    std::signal(sig, reset_and_die);
+  }
 }
 
 void reset_terminal_at_exit() {

@@ -69,4 +69,20 @@ TEST(InputTest, ReadReplyFlushesOutputFirst) {
   EXPECT_STREQ(line, "yes");
 }
 
+TEST(InputTest, NoReplyIsReadOnceOutputHasFailed) {
+  struct Failed : console::StringOutput {
+    int error() const override { return 28; }
+  } out;
+  console::StringInput in("yes\n");
+  console::redirect(&out, &in);
+  char line[40] = "stale";
+  std::size_t n = console::read_reply(line, sizeof line);
+  char rest[40];
+  std::size_t left = in.read_line(rest, sizeof rest);
+  console::redirect(nullptr, nullptr);
+  EXPECT_EQ(n, 0u);
+  EXPECT_STREQ(line, "");
+  EXPECT_EQ(std::string(rest, left), "yes");  // still unread
+}
+
 }  // namespace

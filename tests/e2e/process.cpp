@@ -3,12 +3,16 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <sstream>
 
 namespace e2e {
 namespace {
@@ -19,94 +23,248 @@ long now_ms() {
   return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
 }
 
-[[noreturn]] void exec_child(const std::string& program, const RunOptions& options, int in_fd,
-                             int out_fd, int err_fd) {
-  if (options.stdin_closed) {
-    close(0);
-  } else {
-    dup2(in_fd, 0);
+// A pseudo-terminal: [0] the side the harness reads, [1] the side the child writes to, with output
+// processing off so "\n" is not turned into "\r\n".
+bool open_terminal(int fds[2]) {
+  int reader = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (reader < 0 || grantpt(reader) != 0 || unlockpt(reader) != 0) return false;
+  const char* name = ptsname(reader);
+  int writer = name ? open(name, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
+  termios t;
+  if (writer < 0 || tcgetattr(writer, &t) != 0) return false;
+  t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  if (tcsetattr(writer, TCSANOW, &t) != 0) return false;
+  fds[0] = reader;
+  fds[1] = writer;
+  return true;
+}
+
+// The pipes (or terminal) between harness and child; [0] is each one's reading end.
+struct Streams {
+  int in[2];
+  int out[2];
+  int err[2];
+};
+
+bool open_streams(const RunOptions& options, Streams& s) {
+  if (pipe2(s.in, O_CLOEXEC) != 0 || pipe2(s.err, O_CLOEXEC) != 0) return false;
+  return options.stdout_terminal ? open_terminal(s.out) : pipe2(s.out, O_CLOEXEC) == 0;
+}
+
+const char* runner() {
+  const char* r = std::getenv("STEAMHP_E2E_RUNNER");
+  return r != nullptr && *r != '\0' ? r : nullptr;
+}
+
+// The program, preceded by the runner's words when one is set.
+std::vector<std::string> command_line(const std::string& program) {
+  std::vector<std::string> words;
+  if (const char* prefix = runner()) {
+    std::istringstream in(prefix);
+    for (std::string word; in >> word;) words.push_back(word);
   }
-  if (options.stdout_to_dev_full) {
-    int full = open("/dev/full", O_WRONLY);
-    dup2(full, 1);
-  } else {
-    dup2(out_fd, 1);
-  }
-  dup2(err_fd, 2);
+  words.push_back(program);
+  return words;
+}
+
+std::vector<std::string> environment(const RunOptions& options) {
   std::vector<std::string> env = {"PATH=/usr/bin:/bin", "LC_ALL=C"};
   env.insert(env.end(), options.env.begin(), options.env.end());
-  std::vector<char*> envp;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::string path = program;
-  char* argv[] = {path.data(), nullptr};
+  return env;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& texts) {
+  std::vector<char*> p;
+  for (auto& t : texts) p.push_back(t.data());
+  p.push_back(nullptr);
+  return p;
+}
+
+// Puts `fd` on `target`, an inherited descriptor that must survive the exec.
+void place(int fd, int target) {
+  if (fd == target) {
+    fcntl(fd, F_SETFD, 0);
+  } else {
+    dup2(fd, target);
+  }
+}
+
+void set_up_stdout(const RunOptions& options, int out_fd) {
+  if (options.stdout_closed) {
+    close(STDOUT_FILENO);
+  } else if (options.stdout_to_dev_full) {
+    int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    place(full, STDOUT_FILENO);
+  } else {
+    place(out_fd, STDOUT_FILENO);
+  }
+}
+
+// Default dispositions and no blocked signals, as a fresh login would give, except those the
+// options want ignored; no core files from the signals that dump one.
+void set_up_signals(const RunOptions& options) {
+  rlimit no_core = {0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
   signal(SIGPIPE, SIG_DFL);
-  execve(path.c_str(), argv, envp.data());
+  for (int sig : options.ignored_signals) signal(sig, SIG_IGN);
+}
+
+[[noreturn]] void exec_child(const RunOptions& options, const Streams& s, char* const argv[],
+                             char* const envp[]) {
+  set_up_stdout(options, s.out[1]);
+  if (options.stdin_closed) {
+    close(STDIN_FILENO);
+  } else {
+    place(s.in[0], STDIN_FILENO);
+  }
+  place(s.err[1], STDERR_FILENO);
+  set_up_signals(options);
+  execve(argv[0], argv, envp);
   _exit(127);
+}
+
+// Feeds the input, reads both outputs and makes the run's event happen, until the child has
+// closed its outputs or the time is up.
+class Exchange {
+ public:
+  Exchange(pid_t pid, const RunOptions& options, int in_fd, int out_fd, int err_fd)
+      : pid_(pid),
+        options_(options),
+        pending_(options.input),
+        event_due_(options.signal != 0 || options.close_stdout_after_first_line),
+        in_fd_(in_fd),
+        out_fd_(out_fd),
+        err_fd_(err_fd) {
+    fcntl(in_fd_, F_SETFL, O_NONBLOCK);
+    if (options.stdin_closed) close_fd(in_fd_);
+  }
+
+  ~Exchange() {
+    for (int* fd : {&in_fd_, &out_fd_, &err_fd_}) close_fd(*fd);
+  }
+
+  Exchange(const Exchange&) = delete;
+  Exchange& operator=(const Exchange&) = delete;
+
+  // Returns false when the time ran out.
+  bool run(RunResult& result) {
+    const long deadline = now_ms() + options_.timeout_ms;
+    while (out_fd_ >= 0 || err_fd_ >= 0) {
+      long left = deadline - now_ms();
+      if (left <= 0) return false;
+      close_input_when_done();
+      pollfd fds[3] = {
+          {input_left() ? in_fd_ : -1, POLLOUT, 0}, {out_fd_, POLLIN, 0}, {err_fd_, POLLIN, 0}};
+      if (poll(fds, 3, static_cast<int>(left)) < 0 && errno != EINTR) return true;
+      if (fds[0].revents != 0) write_input();
+      if (fds[1].revents != 0 && read_into(out_fd_, result.out)) after_output(result.out);
+      if (fds[2].revents != 0) read_into(err_fd_, result.err);
+    }
+    return true;
+  }
+
+ private:
+  static void close_fd(int& fd) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+
+  bool input_left() const { return in_fd_ >= 0 && written_ < pending_.size(); }
+
+  void close_input_when_done() {
+    if (in_fd_ >= 0 && !input_left() && !event_due_ && !options_.keep_input_open) close_fd(in_fd_);
+  }
+
+  void write_input() {
+    ssize_t k = write(in_fd_, pending_.data() + written_, pending_.size() - written_);
+    if (k > 0) written_ += static_cast<std::size_t>(k);
+    if (k < 0 && errno != EAGAIN && errno != EINTR) close_fd(in_fd_);  // the child stopped reading
+  }
+
+  // Appends what is there to `sink`; false (and the descriptor closed) at its end.
+  static bool read_into(int& fd, std::string& sink) {
+    char buf[65536];
+    ssize_t k = read(fd, buf, sizeof buf);
+    if (k > 0) {
+      sink.append(buf, static_cast<std::size_t>(k));
+      return true;
+    }
+    if (k == 0 || errno != EINTR) close_fd(fd);  // a terminal's end reads as EIO
+    return false;
+  }
+
+  void after_output(const std::string& out) {
+    if (!event_due_) return;
+    if (options_.close_stdout_after_first_line && out.find('\n') != std::string::npos) {
+      close_fd(out_fd_);
+      event_happened();
+    } else if (options_.signal != 0 && out.find(options_.signal_after) != std::string::npos) {
+      kill(pid_, options_.signal);
+      event_happened();
+    }
+  }
+
+  void event_happened() {
+    event_due_ = false;
+    pending_ += options_.input_after_event;
+  }
+
+  pid_t pid_;
+  const RunOptions& options_;
+  std::string pending_;
+  std::size_t written_ = 0;
+  bool event_due_;
+  int in_fd_, out_fd_, err_fd_;
+};
+
+// Waits for the child's end until the deadline, then kills it.
+int wait_for(pid_t pid, long deadline_ms, bool& timed_out) {
+  int wstatus = 0;
+  while (waitpid(pid, &wstatus, WNOHANG) == 0) {
+    if (now_ms() >= deadline_ms) {
+      timed_out = true;
+      kill(pid, SIGKILL);
+      waitpid(pid, &wstatus, 0);
+      break;
+    }
+    usleep(1000);
+  }
+  return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
 }
 
 }  // namespace
 
+bool under_runner() {
+  return runner() != nullptr;
+}
+
 RunResult run(const std::string& program, const RunOptions& options) {
-  int in[2], out[2], err[2];
-  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
-    return {};
-  }
+  Streams s;
+  if (!open_streams(options, s)) return {};
+  std::vector<std::string> args = command_line(program);
+  std::vector<std::string> env = environment(options);
+  std::vector<char*> argv = pointers(args);
+  std::vector<char*> envp = pointers(env);
+
   signal(SIGPIPE, SIG_IGN);  // the child may stop reading before all input is written
+  const long start = now_ms();
   pid_t pid = fork();
-  if (pid == 0) exec_child(program, options, in[0], out[1], err[1]);
-  close(in[0]);
-  close(out[1]);
-  close(err[1]);
-  fcntl(in[1], F_SETFL, O_NONBLOCK);
+  if (pid == 0) exec_child(options, s, argv.data(), envp.data());
+  close(s.in[0]);
+  close(s.out[1]);
+  close(s.err[1]);
 
   RunResult result;
-  std::size_t written = 0;
-  int in_fd = in[1];
-  if (options.input.empty() || options.stdin_closed) {
-    close(in_fd);
-    in_fd = -1;
+  {
+    Exchange exchange(pid, options, s.in[1], s.out[0], s.err[0]);
+    result.timed_out = !exchange.run(result);
   }
-  int out_fd = out[0], err_fd = err[0];
-  const long deadline = now_ms() + options.timeout_ms;
-  while (out_fd >= 0 || err_fd >= 0) {
-    long left = deadline - now_ms();
-    if (left <= 0) {
-      result.timed_out = true;
-      kill(pid, SIGKILL);
-      break;
-    }
-    pollfd fds[3] = {{in_fd, POLLOUT, 0}, {out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
-    if (poll(fds, 3, static_cast<int>(left)) < 0 && errno != EINTR) break;
-    if (in_fd >= 0 && (fds[0].revents & (POLLOUT | POLLERR | POLLHUP))) {
-      ssize_t k = write(in_fd, options.input.data() + written, options.input.size() - written);
-      if (k > 0) written += static_cast<std::size_t>(k);
-      if (k < 0 && errno != EAGAIN) written = options.input.size();
-      if (written == options.input.size()) {
-        close(in_fd);
-        in_fd = -1;
-      }
-    }
-    int* fdp[2] = {&out_fd, &err_fd};
-    std::string* sink[2] = {&result.out, &result.err};
-    for (int i = 0; i < 2; ++i) {
-      if (*fdp[i] < 0 || !(fds[i + 1].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      char buf[65536];
-      ssize_t k = read(*fdp[i], buf, sizeof buf);
-      if (k > 0) {
-        sink[i]->append(buf, static_cast<std::size_t>(k));
-      } else if (k == 0 || errno != EINTR) {
-        close(*fdp[i]);
-        *fdp[i] = -1;
-      }
-    }
-  }
-  for (int fd : {in_fd, out_fd, err_fd}) {
-    if (fd >= 0) close(fd);
-  }
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  bool killed = false;
+  result.status = wait_for(pid, result.timed_out ? 0 : start + options.timeout_ms, killed);
+  result.timed_out = result.timed_out || killed;
   return result;
 }
 

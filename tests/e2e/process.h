@@ -1,4 +1,7 @@
 // Runs a program as a child process with given standard input, collecting its output and status.
+//
+// When the environment variable STEAMHP_E2E_RUNNER holds a command (an absolute path and its
+// options, separated by spaces), the program runs under it, for instance under a memory checker.
 #pragma once
 
 #include <string>
@@ -10,8 +13,22 @@ struct RunOptions {
   std::string input;                // written to the child's standard input, which then closes
   bool stdin_closed = false;        // the child starts with file descriptor 0 closed
   bool stdout_to_dev_full = false;  // standard output is /dev/full
-  std::vector<std::string> env;     // extra NAME=value entries on top of a minimal environment
-  int timeout_ms = 10000;           // the child is killed after this
+  bool stdout_closed = false;       // the child starts with file descriptor 1 closed
+  // Standard output is a pseudo-terminal that passes the bytes through unchanged (no output
+  // processing), so the program takes it for a terminal; standard input stays a pipe.
+  bool stdout_terminal = false;
+  // Standard input stays open after the input, so a read beyond it waits until the child ends.
+  bool keep_input_open = false;
+
+  // At most one event during the run; `input_after_event` is written once it has happened.
+  bool close_stdout_after_first_line = false;  // the reader goes away, as `head -n 1` does
+  int signal = 0;                              // sent once standard output shows `signal_after`
+  std::string signal_after;
+  std::string input_after_event;
+
+  std::vector<int> ignored_signals;  // ignored in the child from its start, as nohup does
+  std::vector<std::string> env;      // extra NAME=value entries on top of a minimal environment
+  int timeout_ms = 10000;            // the child is killed after this
 };
 
 struct RunResult {
@@ -22,5 +39,9 @@ struct RunResult {
 };
 
 RunResult run(const std::string& program, const RunOptions& options);
+
+// Whether programs run under STEAMHP_E2E_RUNNER. A runner opens files of its own, which can land
+// on the descriptors the program should find closed.
+bool under_runner();
 
 }  // namespace e2e

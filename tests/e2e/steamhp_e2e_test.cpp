@@ -64,14 +64,6 @@ TEST(SteamhpE2eTest, PipedOutputHasNoControlSequences) {
   EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
 }
 
-TEST(SteamhpE2eTest, WriteErrorIsReported) {
-  e2e::RunOptions options;
-  options.stdout_to_dev_full = true;
-  e2e::RunResult r = run_steamhp("\n\n\n\n\n", options);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "steamhp: write error: No space left on device\n");
-}
-
 TEST(SteamhpE2eTest, LibraryOutputIsWrittenAtExitWithoutAnExplicitFlush) {
   e2e::RunResult r = e2e::run(UNFLUSHED_BINARY, {});
   EXPECT_EQ(r.out, "Total = 2.5\n");

@@ -15,6 +15,13 @@ inline const char* const kDefaultResults =
     "Secondary piston end hp produced = 0.3905 hp\n"
     "Total horsepower produced = 0.7921 hp\n";
 
+// The three result lines for the texts of the primary, secondary and total horsepower.
+inline std::string results(const char* primary, const char* secondary, const char* total) {
+  return std::string("\nPrimary piston end hp produced = ") + primary + " hp\n" +
+         "Secondary piston end hp produced = " + secondary + " hp\n" +
+         "Total horsepower produced = " + total + " hp\n";
+}
+
 // The title, the five prompts and then `results`.
 inline std::string transcript(const std::string& results) {
   return std::string(kTitle) + kPrompts + results;

@@ -83,7 +83,8 @@ inline void write_line(std::string_view text) {
   out().write("\n");
 }
 
-// Flushes pending output (so a prompt is seen) and reads one reply line.
+// Flushes pending output (so a prompt is seen) and reads one reply line. Once output has failed
+// nothing is read: the reply is empty, as at the end of input.
 std::size_t read_reply(char* line, std::size_t cap);
 
 // Hands on everything buffered for the process's standard output; returns the errno of the first

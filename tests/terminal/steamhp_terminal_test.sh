@@ -1,0 +1,317 @@
+#!/usr/bin/env bash
+# Runs steamhp in a real terminal emulator (a detached tmux pane of 80x25 cells) and checks what a
+# user sees: the screen's text and colours, the bytes the program wrote to the terminal, the exit
+# status, and the colours left for whatever runs next in the same pane.
+#
+# Usage: steamhp_terminal_test.sh PATH/TO/steamhp
+set -euo pipefail
+
+program=$(realpath "$1")
+timeout_s=${STEAMHP_TERMINAL_TIMEOUT:-30}
+work=$(mktemp -d)
+socket="$work/tmux.socket"
+failures=0
+unset TMUX
+
+tm() { tmux -S "$socket" -f /dev/null "$@"; }
+cleanup() {
+  tm kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL [$run]: $*" >&2
+  failures=$((failures + 1))
+}
+fatal() {
+  echo "FAIL [$run]: $*" >&2
+  [ -f "$work/$run.screen" ] || tm capture-pane -p -t "$run" >"$work/$run.screen" 2>/dev/null || true
+  echo "---- screen:" >&2
+  cat "$work/$run.screen" >&2 || true
+  exit 1
+}
+
+# Polls until the command succeeds; gives up after the timeout.
+wait_until() {
+  local what=$1
+  shift
+  local deadline=$((SECONDS + timeout_s))
+  until "$@"; do
+    ((SECONDS < deadline)) || fatal "timed out waiting for $what"
+    sleep 0.02
+  done
+}
+
+screen_text() { tm capture-pane -p -t "$run"; }
+
+# The last non-blank row of the screen ends with the text.
+last_row_ends_with() {
+  local last
+  last=$(screen_text | sed '/^$/d' | tail -n 1)
+  [[ $last == *"$1" ]]
+}
+
+# The pane's shell has written the program's status and tmux has read all it wrote. (The status
+# is kept by the shell: tmux 3.3 can show a pane dead whose #{pane_dead_status} never arrives.)
+pane_ended() {
+  [ -f "$work/$run.status" ] && [ "$(tm display-message -p -t "$run" '#{pane_dead}')" = 1 ]
+}
+raw_has() { grep -qF -- "$1" "$work/$run.raw"; }
+
+# Starts a run in its own 80x25 session. The pane's shell first writes some text of its own (so
+# the cursor is away from the top-left cell), then waits on a gate until everything the pane shows
+# is being recorded, runs the command, writes a marker line and exits with the command's status.
+start() {
+  run=$1
+  local command=$2
+  mkfifo "$work/$run.gate"
+  cat >"$work/$run.sh" <<EOF
+printf 'text left by the shell\nbefore the program: '
+read -r _ <"$work/$run.gate"
+trap : INT
+$command
+status=\$?
+printf 'after the program\n'
+echo \$status >"$work/$run.status"
+exit \$status
+EOF
+  tm new-session -d -s "$run" -x 80 -y 25 "bash --norc --noprofile $work/$run.sh" \; \
+    set-option -g status off \; set-option -g remain-on-exit on \; \
+    set-option -g remain-on-exit-format ''
+  [ "$(tm display-message -p -t "$run" '#{pane_width}x#{pane_height}')" = 80x25 ] ||
+    fatal "the pane is not 80x25"
+  wait_until "the shell's text" last_row_ends_with "before the program:"
+  tm pipe-pane -O -t "$run" "cat >'$work/$run.raw'"
+  echo go >"$work/$run.gate"
+}
+
+# Waits for the prompt, then types the reply and Enter.
+reply() {
+  wait_until "the prompt '$1'" last_row_ends_with "$1"
+  [ -z "$2" ] || tm send-keys -t "$run" -l "$2"
+  tm send-keys -t "$run" Enter
+}
+
+# Waits for the pane to end, keeps its exit status in $status and its screen in $run.screen (text)
+# and $run.attrs (one letter a cell: Y for bright yellow on green, . for the default colours, ?
+# for anything else).
+finish() {
+  wait_until "the end of the program" pane_ended
+  status=$(cat "$work/$run.status")
+  wait_until "the recorded output" raw_has "after the program"
+  screen_text >"$work/$run.screen"
+  tm capture-pane -e -p -t "$run" | cell_colours >"$work/$run.attrs"
+  mapfile -t rows <"$work/$run.screen"
+  mapfile -t attrs <"$work/$run.attrs"
+  ((${#rows[@]} == 25)) || fail "the capture has ${#rows[@]} rows, not 25"
+}
+
+# Reads a capture with attributes (SGR sequences between the characters) and writes, per row, a
+# letter for each cell's colours.
+cell_colours() {
+  awk '
+    function colour(code, base) {  # an SGR colour number, or "" when not one of base`s range
+      if (code >= base && code <= base + 7) return code
+      if (code >= base + 60 && code <= base + 67) return code
+      return ""
+    }
+    function indexed(n, base) {  # 256-colour index of the 16-colour palette as its SGR number
+      if (n < 8) return base + n
+      if (n < 16) return base + 60 + n - 8
+      return "other"
+    }
+    function apply(params,   p, n, i, v) {
+      n = split(params, p, ";")
+      if (n == 0) { fg = "default"; bg = "default"; other = 0 }
+      for (i = 1; i <= n; i++) {
+        v = p[i] + 0
+        if (v == 0) { fg = "default"; bg = "default"; other = 0 }
+        else if (v == 39) fg = "default"
+        else if (v == 49) bg = "default"
+        else if (colour(v, 30) != "") fg = v
+        else if (colour(v, 40) != "") bg = v
+        else if ((v == 38 || v == 48) && p[i + 1] == 5) {
+          if (v == 38) fg = indexed(p[i + 2] + 0, 30); else bg = indexed(p[i + 2] + 0, 40)
+          i += 2
+        } else if (v == 38 || v == 48) {
+          if (v == 38) fg = "other"; else bg = "other"
+          i += 4
+        } else other = 1
+      }
+    }
+    function cell() {
+      if (other) return "?"
+      if (fg == 93 && bg == 42) return "Y"
+      if (fg == "default" && bg == "default") return "."
+      return "?"
+    }
+    BEGIN { esc = sprintf("%c", 27); fg = "default"; bg = "default"; other = 0 }
+    {
+      line = $0; out = ""
+      while (line != "") {
+        if (substr(line, 1, 2) == esc "[") {
+          end = 3
+          while (substr(line, end, 1) ~ /[0-9;]/) end++
+          if (substr(line, end, 1) == "m") apply(substr(line, 3, end - 3))
+          else other = 1
+          line = substr(line, end + 1)
+          continue
+        }
+        out = out cell()
+        line = substr(line, 2)
+      }
+      print out
+    }'
+}
+
+expect_status() { [ "$status" = "$1" ] || fail "exit status $status, expected $1"; }
+
+# The rows from the top are exactly the given texts, and the rest of the screen is empty.
+expect_screen() {
+  local want=("$@") i
+  for ((i = 0; i < 25; i++)); do
+    [ "${rows[i]-}" = "${want[i]-}" ] || fail "row $i is '${rows[i]-}', expected '${want[i]-}'"
+  done
+}
+
+# Every cell of the rows first..last (as far as the capture keeps them) has the colour letter.
+expect_colours() {
+  local letter=$1 first=$2 last=$3 i
+  for ((i = first; i <= last; i++)); do
+    local want=${attrs[i]-}
+    want=${want//?/$letter}
+    [ "${attrs[i]-}" = "$want" ] || fail "row $i colours '${attrs[i]-}', expected all '$letter'"
+  done
+}
+
+# The marker the shell writes after the program is in the terminal's default colours.
+expect_marker_in_default_colours() {
+  local i
+  for ((i = 0; i < 25; i++)); do
+    [[ ${rows[i]-} == *"after the program" ]] || continue
+    local tail=${attrs[i]:${#rows[i]}-17}
+    [ "$tail" = "................." ] || fail "the text after the program has colours '$tail'"
+    return
+  done
+  fail "no text after the program on the screen"
+}
+
+raw_output() { cat "$work/$run.raw"; }
+expect_no_control_sequence() {
+  ! raw_output | grep -q $'\e' || fail "the program wrote a control sequence: $(raw_output | cat -v)"
+}
+
+# Background green and text bright yellow are set before the clear, and nothing undoes them
+# before it, so the terminal fills the cleared screen with green; the clear is followed by home.
+expect_coloured_clear() {
+  local raw
+  raw=$(raw_output)
+  local head=${raw%%STEAM ENGINE*}
+  [[ $head =~ ^($'\e'\[[0-9?\;]*[A-Za-z])*$ ]] ||
+    fail "not only control sequences before the title: $(cat -v <<<"$head")"
+  local seqs order
+  seqs=$(printf '%s' "$head" | sed 's/\x1b/\n\x1b/g' | sed '/^$/d' | cat -v)
+  order=$(awk '
+    $0 == "^[[42m" { bg = 1; next }
+    $0 == "^[[93m" { fg = 1; next }
+    $0 == "^[[2J" { print (bg && fg ? "coloured" : "uncoloured") " clear"; cleared = 1; next }
+    $0 == "^[[H" && cleared { print "home"; exit }
+    /m$/ { bg = 0; fg = 0 }' <<<"$seqs" | paste -sd' ')
+  [ "$order" = "coloured clear home" ] || fail "screen set-up sequences: $(paste -sd' ' <<<"$seqs")"
+}
+
+readonly ENV_COLOUR="env -u NO_COLOR TERM=xterm-256color"
+readonly -a DEFAULT_SCREEN=(
+  "STEAM ENGINE HORSEPOWER CALCULATION"
+  ""
+  "Steam pressure [60 psi] ?"
+  "Stroke [1.5 in] ?"
+  "Strokes per minute [1,000] ?"
+  "Piston diameter [1.5 in] ?"
+  "If single acting, enter zero for the following:"
+  "Con rod diameter for double acting engine [0.25 in] ?"
+  ""
+  "Primary piston end hp produced = 0.4016 hp"
+  "Secondary piston end hp produced = 0.3905 hp"
+  "Total horsepower produced = 0.7921 hp"
+)
+readonly -a PROMPTS=("Steam pressure [60 psi] ?" "Stroke [1.5 in] ?" "Strokes per minute [1,000] ?"
+  "Piston diameter [1.5 in] ?" "Con rod diameter for double acting engine [0.25 in] ?")
+
+# Answers the five prompts in turn with the arguments (none: Enter at each).
+answer_all() {
+  local answers=("$@") i
+  for i in 0 1 2 3 4; do reply "${PROMPTS[i]}" "${answers[i]-}"; done
+}
+
+# Enter at every prompt: the whole screen, its colours, the clear and the reset.
+start defaults "$ENV_COLOUR '$program'"
+answer_all
+finish
+expect_status 0
+expect_screen "${DEFAULT_SCREEN[@]}" "after the program"
+expect_colours Y 0 11
+expect_marker_in_default_colours
+expect_coloured_clear
+
+# A full engine typed in.
+start engine "$ENV_COLOUR '$program'"
+answer_all 100 12 200 8 2
+finish
+expect_status 0
+expect_screen "STEAM ENGINE HORSEPOWER CALCULATION" "" "Steam pressure [60 psi] ? 100" \
+  "Stroke [1.5 in] ? 12" "Strokes per minute [1,000] ? 200" "Piston diameter [1.5 in] ? 8" \
+  "If single acting, enter zero for the following:" \
+  "Con rod diameter for double acting engine [0.25 in] ? 2" "" \
+  "Primary piston end hp produced = 30.4639 hp" "Secondary piston end hp produced = 28.5599 hp" \
+  "Total horsepower produced = 59.0239 hp" "after the program"
+expect_colours Y 0 11
+expect_marker_in_default_colours
+
+# Ctrl-C at the third prompt.
+start interrupt "$ENV_COLOUR '$program'"
+reply "${PROMPTS[0]}" ""
+reply "${PROMPTS[1]}" ""
+wait_until "the third prompt" last_row_ends_with "${PROMPTS[2]}"
+tm send-keys -t "$run" C-c
+finish
+expect_status 130
+[[ ${rows[4]-} == "Strokes per minute [1,000] ? ^Cafter the program" ]] ||
+  fail "row 4 is '${rows[4]-}'"
+expect_colours Y 0 3
+expect_marker_in_default_colours
+
+# NO_COLOR: cleared and homed, but no colour at all.
+start no_color "env NO_COLOR=1 TERM=xterm-256color '$program'"
+answer_all
+finish
+expect_status 0
+expect_screen "${DEFAULT_SCREEN[@]}" "after the program"
+expect_colours . 0 24
+raw_has $'\e[2J' || fail "no clear with NO_COLOR"
+! raw_output | grep -q $'\e\\[[0-9;]*m' || fail "colours set with NO_COLOR: $(raw_output | cat -v)"
+
+# TERM=dumb: no control sequence, so the shell's text is still on the screen.
+start dumb "env -u NO_COLOR TERM=dumb '$program'"
+answer_all
+finish
+expect_status 0
+expect_no_control_sequence
+[ "${rows[0]-}" = "text left by the shell" ] || fail "row 0 is '${rows[0]-}'"
+[ "${rows[12]-}" = "Total horsepower produced = 0.7921 hp" ] || fail "row 12 is '${rows[12]-}'"
+
+# Standard output a pipe (through tee, so the prompts still show).
+start piped "$ENV_COLOUR '$program' | tee '$work/piped.out'; (exit \${PIPESTATUS[0]})"
+answer_all
+finish
+expect_status 0
+expect_no_control_sequence
+! grep -q $'\e' "$work/piped.out" || fail "control sequences on the pipe"
+grep -qx "Total horsepower produced = 0.7921 hp" "$work/piped.out" || fail "no results on the pipe"
+
+if ((failures > 0)); then
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
+echo "terminal test: all checks passed"
