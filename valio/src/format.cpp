@@ -33,7 +33,7 @@ static_assert(kLongestUngrouped + kLongestUngrouped / 3 < kValueTextCapacity,
 // make the format ill-formed. The precision is the caller's to fill in.
 Conversion bare_real_conversion(std::string_view spec, TypeCode code) {
   Conversion conv;
-  std::size_t at = spec.find(detail::real_letter(spec));
+  std::size_t at = detail::real_letter_at(spec);
   conv.letter = spec[at];
   conv.suffix = spec.substr(at + 1);
   conv.length = code == 9 ? Length::l : Length::none;
@@ -211,11 +211,9 @@ std::size_t format_conversion(const Conversion& conv, const void* address, TypeC
 std::size_t format_bare_real(Conversion& conv, const void* address, TypeCode code, char* out,
                              std::size_t cap) {
   double v = read_real(address, code);
-  if ((conv.letter == 'f' || conv.letter == 'F') && std::isfinite(v)) {
-    detail::FixedText fixed;
-    conv.precision = detail::search_fixed_precision(v, code == 8, fixed);
-    std::memcpy(out, fixed.data, fixed.size);
-    return fixed.size;
+  if ((conv.letter == 'f' || conv.letter == 'F') && std::isfinite(v) &&
+      cap >= detail::kFixedTextCapacity) {
+    return detail::search_fixed_precision(v, code == 8, out, conv.precision);
   }
   conv.precision = detail::search_precision(v, code == 8, conv.letter);
   return format_conversion(conv, address, code, out, cap);

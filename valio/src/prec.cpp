@@ -194,26 +194,22 @@ std::size_t round_up(char* text, std::size_t begin, std::size_t end) {
 // The shortest fixed text cut to p decimals and rounded, which is "%.pf" of the value when it
 // drops at least two of the shortest text's decimals: the value and the shortest text then round
 // alike, for a half-way point between them would be a shorter text that reads back.
-void write_rounded_shortest(const Shortest& s, const Digits& d, int p, FixedText& text) {
+std::size_t write_rounded_shortest(const Shortest& s, const Digits& d, int p, char* out) {
   std::size_t point = s.size - static_cast<std::size_t>(d.needed) - 1;
   std::size_t end = p > 0 ? point + 1 + static_cast<std::size_t>(p) : point;
-  std::memcpy(text.data, s.text, end);
+  std::memcpy(out, s.text, end);
   std::size_t begin = s.text[0] == '-' ? 1 : 0;
-  text.size = d.digit[p] >= 5 ? round_up(text.data, begin, end) : end;
+  return d.digit[p] >= 5 ? round_up(out, begin, end) : end;
 }
 
-void write_fixed(double value, const Shortest& s, const Digits& d, int p, FixedText& text) {
+std::size_t write_fixed(double value, const Shortest& s, const Digits& d, int p, char* out) {
   if (p == d.needed) {
-    std::memcpy(text.data, s.text, s.size);
-    text.size = s.size;
-  } else if (p + 2 <= d.needed) {
-    write_rounded_shortest(s, d, p, text);
-  } else {
-    char* end =
-        std::to_chars(text.data, text.data + sizeof text.data, value, std::chars_format::fixed, p)
-            .ptr;
-    text.size = static_cast<std::size_t>(end - text.data);
+    std::memcpy(out, s.text, s.size);
+    return s.size;
   }
+  if (p + 2 <= d.needed) return write_rounded_shortest(s, d, p, out);
+  return static_cast<std::size_t>(
+      std::to_chars(out, out + kFixedTextCapacity, value, std::chars_format::fixed, p).ptr - out);
 }
 
 }  // namespace
@@ -235,13 +231,12 @@ int search_precision(double value, bool single, char letter) {
   }
 }
 
-int search_fixed_precision(double value, bool single, FixedText& text) {
+std::size_t search_fixed_precision(double value, bool single, char* out, int& precision) {
   Shortest s;
   write_shortest(value, single, std::chars_format::fixed, s);
   Digits d = fixed_digits(s);
-  int p = shortest_search(value, single, std::chars_format::fixed, d);
-  write_fixed(value, s, d, p, text);
-  return p;
+  precision = shortest_search(value, single, std::chars_format::fixed, d);
+  return write_fixed(value, s, d, precision, out);
 }
 
 }  // namespace detail

@@ -11,13 +11,9 @@ int search_precision(double value, bool single, char letter);
 // Room for any text of a finite real under "%.pf" with p up to 10, or its shortest fixed text.
 inline constexpr std::size_t kFixedTextCapacity = 400;
 
-struct FixedText {
-  char data[kFixedTextCapacity];
-  std::size_t size = 0;
-};
-
 // search_precision for an 'f' conversion of a finite value, which also writes the value with the
-// decimals found into `text`, the same text as "%.pf".
-int search_fixed_precision(double value, bool single, FixedText& text);
+// decimals found, the same text as "%.pf", into `out` (room for kFixedTextCapacity characters).
+// Returns the text's length and puts the decimals in `precision`.
+std::size_t search_fixed_precision(double value, bool single, char* out, int& precision);
 
 }  // namespace valio::detail

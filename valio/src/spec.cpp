@@ -122,11 +122,16 @@ std::size_t first_conversion(std::string_view s) {
 
 }  // namespace
 
-char real_letter(std::string_view spec) {
-  for (char c : spec) {
-    if (letter_bits(c) & kRealLetter) return c;
+std::size_t real_letter_at(std::string_view spec) {
+  for (std::size_t i = 0; i < spec.size(); ++i) {
+    if (letter_bits(spec[i]) & kRealLetter) return i;
   }
-  return '\0';
+  return std::string_view::npos;
+}
+
+char real_letter(std::string_view spec) {
+  std::size_t at = real_letter_at(spec);
+  return at == std::string_view::npos ? '\0' : spec[at];
 }
 
 bool parse_spec(std::string_view spec, Conversion& conv) {

@@ -35,8 +35,9 @@ inline bool has_percent(std::string_view spec) {
   return contains(spec, '%');
 }
 
-// The first of "eEfFgG" in the spec, or 0.
+// The first of "eEfFgG" in the spec, or 0; and where it is, or npos.
 char real_letter(std::string_view spec);
+std::size_t real_letter_at(std::string_view spec);
 
 // The conversion `vpr` formats with: the full spec itself, or "%" and the bare spec. False when
 // the spec holds no single well-formed conversion or exceeds the limits.
