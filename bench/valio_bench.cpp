@@ -14,26 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include "../tests/support/fixed_sink.h"
 #include "console/console.h"
 #include "valio/valio.h"
 
 namespace {
 
-// Keeps what is written in a fixed buffer, starting over when it is full.
-class MemorySink final : public console::Output {
- public:
-  void write(std::string_view bytes) override {
-    if (bytes.size() > sizeof buf_ - len_) len_ = 0;
-    if (bytes.size() > sizeof buf_) return;
-    std::memcpy(buf_ + len_, bytes.data(), bytes.size());
-    len_ += bytes.size();
-    benchmark::DoNotOptimize(buf_);
-  }
-
- private:
-  char buf_[1 << 16];
-  std::size_t len_ = 0;
-};
+using testing_support::FixedSink;
 
 // Serves the same reply lines over and over.
 class RepeatingInput final : public console::Input {
@@ -81,7 +68,7 @@ void snprintf_9f(benchmark::State& state, std::vector<double> values) {
 
 template <typename T>
 void vpr_values(benchmark::State& state, std::vector<T> values, const char* spec) {
-  MemorySink sink;
+  FixedSink sink;
   console::redirect(&sink, nullptr);
   for (auto _ : state) {
     for (const T& v : values) valio::vpr("", &v, spec);
@@ -122,7 +109,7 @@ void scan_replies(benchmark::State& state) {
 }
 
 void vin_prompts(benchmark::State& state) {
-  MemorySink sink;
+  FixedSink sink;
   RepeatingInput input(kReplyLines);
   console::redirect(&sink, &input);
   double v = 0;

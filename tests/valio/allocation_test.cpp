@@ -15,6 +15,7 @@
 #include <new>
 #include <string>
 
+#include "../support/fixed_sink.h"
 #include "console/console.h"
 #include "valio/valio.h"
 
@@ -97,23 +98,7 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
 
 namespace {
 
-// Keeps the last bytes written in a fixed buffer.
-class FixedSink final : public console::Output {
- public:
-  void write(std::string_view bytes) override {
-    if (bytes.size() > sizeof buf_ - len_) len_ = 0;
-    if (bytes.size() > sizeof buf_) return;
-    std::memcpy(buf_ + len_, bytes.data(), bytes.size());
-    len_ += bytes.size();
-    written_ += bytes.size();
-  }
-  std::size_t written() const { return written_; }
-
- private:
-  char buf_[8192];
-  std::size_t len_ = 0;
-  std::size_t written_ = 0;
-};
+using testing_support::FixedSink;
 
 // Counts what `calls` allocates, with the console on memory that was set up beforehand.
 template <typename Calls>

@@ -167,28 +167,27 @@ class Comparison {
 // The plain search for 'e' and 'g' on top of 'f' takes long; every other value is enough.
 constexpr std::size_t kEveryNthWithEAndG = 2;
 
-TEST(DifferentialTest, DoublesMatchThePlainSearch) {
-  RealSource source(20240601);
+// Compares `n` reals from `next`, a RealSource member, under the given specs.
+template <typename Real>
+void compare_generated(std::uint64_t seed, Real (RealSource::*next)(), const char* f_spec,
+                       const char* e_spec, const char* g_spec, const char* kind) {
+  RealSource source(seed);
   Comparison comparison;
   std::size_t n = compared_count();
   for (std::size_t i = 0; i < n; ++i) {
-    comparison.check(source.next(), "lf", "le", "lg", i % kEveryNthWithEAndG == 0);
-    if (HasFatalFailure()) return;
+    comparison.check((source.*next)(), f_spec, e_spec, g_spec, i % kEveryNthWithEAndG == 0);
+    if (testing::Test::HasFatalFailure()) return;
   }
-  std::printf("compared %zu doubles\n", comparison.compared());
+  std::printf("compared %zu %s\n", comparison.compared(), kind);
   EXPECT_EQ(comparison.compared(), n);
 }
 
+TEST(DifferentialTest, DoublesMatchThePlainSearch) {
+  compare_generated(20240601, &RealSource::next, "lf", "le", "lg", "doubles");
+}
+
 TEST(DifferentialTest, FloatsMatchThePlainSearch) {
-  RealSource source(19700101);
-  Comparison comparison;
-  std::size_t n = compared_count();
-  for (std::size_t i = 0; i < n; ++i) {
-    comparison.check(source.next_float(), "f", "e", "g", i % kEveryNthWithEAndG == 0);
-    if (HasFatalFailure()) return;
-  }
-  std::printf("compared %zu floats\n", comparison.compared());
-  EXPECT_EQ(comparison.compared(), n);
+  compare_generated(19700101, &RealSource::next_float, "f", "e", "g", "floats");
 }
 
 // Every power of two and its neighbours: the reals whose gap below is half the gap above.
