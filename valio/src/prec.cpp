@@ -139,16 +139,15 @@ double rounding_distance(const Digits& d, std::uint64_t kept, int n) {
 //
 // Every precision that keeps all of D's digits writes a text at least as close to the value as
 // D, so it reads back as the value itself, except perhaps for a power of two, whose gap below is
-// half the gap above: under 'e' such a text can fall below on the narrow side (under 'f' none
+// half the gap above: under 'e' such a text can fall outside on the narrow side (under 'f' none
 // does, the tests check every power of two), so those are tried. Every smaller precision reads
-// back as another real. That
-// real lies within 1.5 gaps of the value's precision of D's distance from its own rounding, so
-// the tolerance decides at once unless that distance is within a margin of it. When even the
-// narrower gap round the value exceeds the tolerance, only the value itself lands within it.
+// back as another real, which lies within 1.5 gaps of the value's precision of D's distance from
+// its own rounding: the tolerance decides at once unless that distance is within a margin of it.
+// When even the narrower gap round the value exceeds the tolerance, only the value itself lands.
 int shortest_search(double value, bool single, std::chars_format form, const Digits& d) {
-  int exponent;
+  int binary_exponent;
   const bool trust_shortest =
-      form == std::chars_format::fixed || std::fabs(std::frexp(value, &exponent)) != 0.5;
+      form == std::chars_format::fixed || std::fabs(std::frexp(value, &binary_exponent)) != 0.5;
   const double gap_bound = std::fabs(value) * (single ? 0x1p-23 : 0x1p-52);
   if (trust_shortest && gap_bound / 4 >= kTolerance) return std::min(d.needed, kNoPrecision);
   const double margin = 4 * gap_bound + 1e-15;
