@@ -122,16 +122,23 @@ Digits exponent_digits(const Shortest& s) {
   return d;
 }
 
-// How far the shortest text lies from its rounding to the first n of its digits (n up to 10),
-// within one unit of the 18th digit; `kept` is those n digits as an integer.
-double rounding_distance(const Digits& d, std::uint64_t kept, int n) {
+// The shortest text rounded to the first n of its digits (n up to 10): how far that lies from it,
+// within one unit of the 18th digit, and the n digits rounded, as an integer. `kept` is those n
+// digits before rounding.
+struct Rounding {
+  double distance;
+  std::uint64_t digits;
+};
+
+Rounding round_shortest(const Digits& d, std::uint64_t kept, int n) {
   static constexpr std::uint64_t kUnits[] = {power_of_ten(18), power_of_ten(17), power_of_ten(16),
                                              power_of_ten(15), power_of_ten(14), power_of_ten(13),
                                              power_of_ten(12), power_of_ten(11), power_of_ten(10),
                                              power_of_ten(9),  power_of_ten(8)};
   std::uint64_t unit = kUnits[n];
   std::uint64_t rest = d.first - kept * unit;
-  return static_cast<double>(std::min(rest, unit - rest)) * d.unit;
+  bool up = rest >= unit - rest;
+  return {static_cast<double>(up ? unit - rest : rest) * d.unit, kept + (up ? 1 : 0)};
 }
 
 // What printf_search gives for a finite value under 'f' (fixed) or 'e' (scientific), from the
@@ -144,6 +151,8 @@ double rounding_distance(const Digits& d, std::uint64_t kept, int n) {
 // back as another real, which lies within 1.5 gaps of the value's precision of D's distance from
 // its own rounding: the tolerance decides at once unless that distance is within a margin of it.
 // When even the narrower gap round the value exceeds the tolerance, only the value itself lands.
+// A precision whose text has the value of the one tried just before reads back the same, so the
+// long way is taken a few times at most.
 int shortest_search(double value, bool single, std::chars_format form, const Digits& d) {
   int binary_exponent;
   const bool trust_shortest =
@@ -153,6 +162,8 @@ int shortest_search(double value, bool single, std::chars_format form, const Dig
   const double margin = 4 * gap_bound + 1e-15;
   std::uint64_t kept = 0;
   for (int i = 0; i < d.kept_at_0; ++i) kept = kept * 10 + d.digit[i];
+  bool tried_previous = false;
+  std::uint64_t previous_digits = 0;
   for (int p = 0; p < kNoPrecision; ++p) {
     if (p >= d.needed) {
       if (trust_shortest || exact_step_lands(value, single, form, p)) return p;
@@ -160,10 +171,14 @@ int shortest_search(double value, bool single, std::chars_format form, const Dig
     }
     int n = p + d.kept_at_0;
     if (p > 0) kept = kept * 10 + d.digit[n - 1];
-    double distance = rounding_distance(d, kept, n);
-    if (distance + margin < kTolerance) return p;
-    if (distance - margin > kTolerance) continue;
-    if (exact_step_lands(value, single, form, p)) return p;
+    Rounding r = round_shortest(d, kept, n);
+    if (r.distance + margin < kTolerance) return p;
+    bool close_call = r.distance - margin <= kTolerance;
+    // The shortest text rounds as the value does while it keeps two more digits.
+    bool same_as_previous = tried_previous && p + 2 <= d.needed && r.digits == 10 * previous_digits;
+    if (close_call && !same_as_previous && exact_step_lands(value, single, form, p)) return p;
+    tried_previous = close_call;
+    previous_digits = r.digits;
   }
   return kNoPrecision;
 }
