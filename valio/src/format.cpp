@@ -12,6 +12,7 @@
 #include "precision.h"
 #include "spec.h"
 #include "valio/valio.h"
+#include "variable.h"
 
 namespace valio {
 namespace {
@@ -52,42 +53,6 @@ bool usable_conversion(std::string_view spec, TypeCode code, Conversion& conv) {
     return spec.size() <= detail::kMaxSpecLength;
   }
   return detail::parse_spec(spec, conv) && detail::fits(conv, code);
-}
-
-std::int64_t read_signed(const void* address, TypeCode code) {
-  switch (code) {
-    case 0:
-    case 2: {
-      std::int8_t v;
-      std::memcpy(&v, address, sizeof v);
-      return v;
-    }
-    case 3: {
-      std::uint8_t v;
-      std::memcpy(&v, address, sizeof v);
-      return v;
-    }
-    case 4: {
-      std::int16_t v;
-      std::memcpy(&v, address, sizeof v);
-      return v;
-    }
-    case 5: {
-      std::uint16_t v;
-      std::memcpy(&v, address, sizeof v);
-      return v;
-    }
-    case 6: {
-      std::int32_t v;
-      std::memcpy(&v, address, sizeof v);
-      return v;
-    }
-    default: {
-      std::uint32_t v;
-      std::memcpy(&v, address, sizeof v);
-      return v;
-    }
-  }
 }
 
 // The integer as printf would see it after converting it to the type the length modifier names.
@@ -133,17 +98,6 @@ unsigned long long as_unsigned_modifier(std::int64_t v, Length length) {
   }
 }
 
-double read_real(const void* address, TypeCode code) {
-  if (code == 8) {
-    float v;
-    std::memcpy(&v, address, sizeof v);
-    return v;
-  }
-  double v;
-  std::memcpy(&v, address, sizeof v);
-  return v;
-}
-
 // Conversions with neither flags nor width, and for integers no precision, are written by
 // <charconv>: the same text as printf's, without the locale and at a fraction of the cost. That
 // covers finite reals under 'f' and 'e' and every integer; false for anything else.
@@ -152,7 +106,7 @@ bool format_plain(const Conversion& conv, const void* address, TypeCode code, ch
   if (!conv.flags.empty() || conv.width >= 0) return false;
   std::to_chars_result r;
   if (code == 8 || code == 9) {
-    double v = read_real(address, code);
+    double v = detail::load_real(address, code);
     char letter = static_cast<char>(conv.letter | 0x20);  // lower case
     if ((letter != 'f' && letter != 'e') || !std::isfinite(v)) return false;
     constexpr int kPrintfDefaultPrecision = 6;
@@ -165,9 +119,10 @@ bool format_plain(const Conversion& conv, const void* address, TypeCode code, ch
     return false;
   } else if (conv.letter == 'u') {
     r = std::to_chars(out, out + cap,
-                      as_unsigned_modifier(read_signed(address, code), conv.length));
+                      as_unsigned_modifier(detail::load_integer(address, code), conv.length));
   } else {
-    r = std::to_chars(out, out + cap, as_signed_modifier(read_signed(address, code), conv.length));
+    r = std::to_chars(out, out + cap,
+                      as_signed_modifier(detail::load_integer(address, code), conv.length));
   }
   if (r.ec != std::errc()) return false;
   size = static_cast<std::size_t>(r.ptr - out);
@@ -183,7 +138,7 @@ std::size_t format_conversion(const Conversion& conv, const void* address, TypeC
   int n;
   detail::CLocaleScope c_locale;
   if (code == 8 || code == 9) {
-    double v = read_real(address, code);
+    double v = detail::load_real(address, code);
     if (conv.length == Length::L) {
       detail::conversion_format(conv, "L", format);
       n = std::snprintf(out, cap, format, static_cast<long double>(v));
@@ -193,15 +148,15 @@ std::size_t format_conversion(const Conversion& conv, const void* address, TypeC
     }
   } else if (conv.letter == 'c') {
     detail::conversion_format(conv, "", format);
-    n = std::snprintf(out, cap, format, static_cast<int>(read_signed(address, code)));
+    n = std::snprintf(out, cap, format, static_cast<int>(detail::load_integer(address, code)));
   } else if (conv.letter == 'u') {
     detail::conversion_format(conv, "ll", format);
     n = std::snprintf(out, cap, format,
-                      as_unsigned_modifier(read_signed(address, code), conv.length));
+                      as_unsigned_modifier(detail::load_integer(address, code), conv.length));
   } else {
     detail::conversion_format(conv, "ll", format);
     n = std::snprintf(out, cap, format,
-                      as_signed_modifier(read_signed(address, code), conv.length));
+                      as_signed_modifier(detail::load_integer(address, code), conv.length));
   }
   return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
@@ -210,7 +165,7 @@ std::size_t format_conversion(const Conversion& conv, const void* address, TypeC
 // search hands over the text as well.
 std::size_t format_bare_real(Conversion& conv, const void* address, TypeCode code, char* out,
                              std::size_t cap) {
-  double v = read_real(address, code);
+  double v = detail::load_real(address, code);
   if ((conv.letter == 'f' || conv.letter == 'F') && std::isfinite(v) &&
       cap >= detail::kFixedTextCapacity) {
     return detail::search_fixed_precision(v, code == 8, out, conv.precision);
@@ -255,8 +210,8 @@ bool format_value(const void* address, std::string_view spec, ValueText& text) {
           ? format_bare_real(conv, address, code, text.data + n, sizeof text.data - n)
           : format_conversion(conv, address, code, text.data + n, sizeof text.data - n);
   if ((code == 8 || code == 9) && may_carry_exponent(conv.letter)) {
-    formatted =
-        to_engineering(read_real(address, code), code == 8, text.data, n, formatted, last_digit);
+    formatted = to_engineering(detail::load_real(address, code), code == 8, text.data, n, formatted,
+                               last_digit);
   }
   n += formatted;
   // An engineering form is grouped before its suffix is added, so that a point or digits in the

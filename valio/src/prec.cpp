@@ -15,6 +15,7 @@
 #include "precision.h"
 #include "spec.h"
 #include "valio/valio.h"
+#include "variable.h"
 
 namespace valio {
 namespace detail {
@@ -258,17 +259,8 @@ std::size_t search_fixed_precision(double value, bool single, char* out, int& pr
 int prec(const void* address, std::string_view spec) {
   TypeCode code = cf(spec);
   char letter = detail::real_letter(spec);
-  if (code == 8) {
-    float value;
-    std::memcpy(&value, address, sizeof value);
-    return detail::search_precision(value, true, letter);
-  }
-  if (code == 9) {
-    double value;
-    std::memcpy(&value, address, sizeof value);
-    return detail::search_precision(value, false, letter);
-  }
-  return 0;
+  if (code != 8 && code != 9) return 0;
+  return detail::search_precision(detail::load_real(address, code), code == 8, letter);
 }
 
 }  // namespace valio

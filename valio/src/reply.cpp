@@ -7,16 +7,14 @@
 
 #include "c_locale.h"
 #include "valio/valio.h"
+#include "variable.h"
 
 namespace valio {
 namespace {
 
 constexpr std::size_t kTextReplyMax = 39;
 
-template <typename T>
-void store(void* address, T value) {
-  std::memcpy(address, &value, sizeof value);
-}
+using detail::store;
 
 // Keeps the low bits of `v` that fit the variable of `code` (0, 2-7).
 void store_integer(void* address, TypeCode code, std::uint64_t v) {
