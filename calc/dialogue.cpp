@@ -11,12 +11,12 @@ namespace steamhp {
 
 Engine ask_engine() {
   Engine e;
-  valio::VIN("Steam pressure", &e.steam_pressure_psi, "lf", 60, "psi");
-  valio::VIN("Stroke", &e.stroke_in, "lf", 1.5, "in");
-  valio::VIN("Strokes per minute", &e.strokes_per_minute, "lf", 1000, "");
-  valio::VIN("Piston diameter", &e.piston_diameter_in, "lf", 1.5, "in");
+  valio::VIN("Steam pressure", e.steam_pressure_psi, "lf", 60, "psi");
+  valio::VIN("Stroke", e.stroke_in, "lf", 1.5, "in");
+  valio::VIN("Strokes per minute", e.strokes_per_minute, "lf", 1000, "");
+  valio::VIN("Piston diameter", e.piston_diameter_in, "lf", 1.5, "in");
   console::write_line("If single acting, enter zero for the following:");
-  valio::VIN("Con rod diameter for double acting engine", &e.rod_diameter_in, "lf", 0.25, "in");
+  valio::VIN("Con rod diameter for double acting engine", e.rod_diameter_in, "lf", 0.25, "in");
   return e;
 }
 

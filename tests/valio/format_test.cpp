@@ -47,7 +47,9 @@ TEST(FormatTest, DoublesWithAutomaticDecimalsAndGrouping) {
       {-1000, "lf", "-1,000"},
       {123.5, "lg", "123.5"},
       {2.5, "Lf", "2.5"},
-      {2.5, "10lf", "2.5"},                  // what precedes the letter is not used
+      {2.5, "10lf", "2.5"},  // what precedes the letter is not used
+      {2.5, "*lf", "2.5"},   // ... so it cannot break the format
+      {2.5, "nlf", "2.5"},
       {2.5, "lf m", "2.5 m"},                // the suffix is kept
       {2.5, "%8.2lf", "    2.50"},           // a full spec is used as it is
       {1234.5, "%010.1lf", "00,001,234.5"},  // zero padding is grouped too
@@ -77,6 +79,7 @@ TEST(FormatTest, Singles) {
   EXPECT_EQ(text_of(12345.0f, "f"), "12,345");
   EXPECT_EQ(text_of(1.0f / 3, "f"), "0.33333334");
   EXPECT_EQ(text_of(16777217.0f, "f"), "16,777,216");
+  EXPECT_EQ(text_of(2.5f, "uf"), "2.5");  // a real letter wins; what precedes it is not used
 }
 
 TEST(FormatTest, Integers) {

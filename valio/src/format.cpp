@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "c_locale.h"
+#include "engineering.h"
 #include "grouping.h"
 #include "precision.h"
 #include "spec.h"
@@ -25,15 +26,29 @@ static_assert(kLongestUngrouped + kLongestUngrouped / 3 < kValueTextCapacity,
               "a value text must fit with its commas");
 
 // The conversion a bare real spec is formatted with: "%." + prec + "l" (double only) + its real
-// letter + everything after that letter; whatever precedes the letter is not used.
-Conversion bare_real_conversion(std::string_view spec, TypeCode code, const void* address) {
+// letter + everything after that letter; whatever precedes the letter is not used, so it cannot
+// make the format ill-formed. The precision is the caller's to fill in.
+Conversion bare_real_conversion(std::string_view spec, TypeCode code) {
   Conversion conv;
   std::size_t at = spec.find(detail::real_letter(spec));
   conv.letter = spec[at];
   conv.suffix = spec.substr(at + 1);
   conv.length = code == 9 ? Length::l : Length::none;
-  conv.precision = prec(address, spec);
   return conv;
+}
+
+bool is_bare_real(std::string_view spec, TypeCode code) {
+  return (code == 8 || code == 9) && !detail::has_percent(spec);
+}
+
+// The conversion `spec` stands for, if it is one that may be used for a variable of `code`.
+bool usable_conversion(std::string_view spec, TypeCode code, Conversion& conv) {
+  if (code < 0) return false;
+  if (is_bare_real(spec, code)) {
+    conv = bare_real_conversion(spec, code);
+    return spec.size() <= detail::kMaxSpecLength;
+  }
+  return detail::parse_spec(spec, conv) && detail::fits(conv, code);
 }
 
 std::int64_t read_signed(const void* address, TypeCode code) {
@@ -156,37 +171,55 @@ std::size_t format_conversion(const Conversion& conv, const void* address, TypeC
   return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
-bool prepare(const void* address, std::string_view spec, TypeCode code, Conversion& conv) {
-  if (!detail::parse_spec(spec, conv) || !detail::fits(conv, code)) return false;
-  if ((code == 8 || code == 9) && !detail::has_percent(spec)) {
-    conv = bare_real_conversion(spec, code, address);
-  }
-  return true;
+// When the real formatted at text[at, at + size) carries an exponent, puts its engineering form
+// there instead and sets `last_digit` to the mantissa's last digit, which grouping counts from.
+// Returns the size of what is at `at` now.
+std::size_t to_engineering(double value, bool single, char* text, std::size_t at, std::size_t size,
+                           std::size_t& last_digit) {
+  detail::EngineeringText engineering;
+  if (!detail::holds_exponent({text + at, size})) return size;
+  if (!detail::engineering_form(value, single, engineering)) return size;
+  std::memcpy(text + at, engineering.data, engineering.size);
+  last_digit = at + engineering.mantissa_last_digit;
+  return engineering.size;
 }
 
 }  // namespace
 
 bool accepts(std::string_view spec) {
   Conversion conv;
-  TypeCode code = classify(spec);
-  return code >= 0 && detail::parse_spec(spec, conv) && detail::fits(conv, code);
+  return usable_conversion(spec, classify(spec), conv);
 }
 
 bool format_value(const void* address, std::string_view spec, ValueText& text) {
   TypeCode code = classify(spec);
   Conversion conv;
-  if (code < 0 || code == 1 || !prepare(address, spec, code, conv)) return false;
+  if (code == 1 || !usable_conversion(spec, code, conv)) return false;
+  if (is_bare_real(spec, code)) {
+    conv.precision = detail::search_precision(read_real(address, code), code == 8, conv.letter);
+  }
   std::size_t n = detail::unescape(conv.prefix, text.data);
-  n += format_conversion(conv, address, code, text.data + n, sizeof text.data - n);
+  std::size_t last_digit = detail::kLastDigit;
+  std::size_t formatted =
+      format_conversion(conv, address, code, text.data + n, sizeof text.data - n);
+  if (code == 8 || code == 9) {
+    formatted =
+        to_engineering(read_real(address, code), code == 8, text.data, n, formatted, last_digit);
+  }
+  n += formatted;
+  // An engineering form is grouped before its suffix is added, so that a point or digits in the
+  // suffix cannot move the count into the mantissa.
+  bool engineering = last_digit != detail::kLastDigit;
+  if (engineering) n = detail::group_digits(text.data, n, last_digit);
   n += detail::unescape(conv.suffix, text.data + n);
-  if (code >= 4) n = detail::group_digits(text.data, n, detail::kLastDigit);
+  if (code >= 4 && !engineering) n = detail::group_digits(text.data, n, detail::kLastDigit);
   text.size = n;
   return true;
 }
 
 bool layout_text(const char* address, std::string_view spec, TextLayout& layout) {
   Conversion conv;
-  if (classify(spec) != 1 || !prepare(address, spec, 1, conv)) return false;
+  if (classify(spec) != 1 || !usable_conversion(spec, 1, conv)) return false;
   layout.prefix = {layout.prefix_buf, detail::unescape(conv.prefix, layout.prefix_buf)};
   layout.suffix = {layout.suffix_buf, detail::unescape(conv.suffix, layout.suffix_buf)};
   // With a precision, like printf, nothing past it is read.

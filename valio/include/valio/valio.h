@@ -1,11 +1,16 @@
 // valio: typed console values.
 //
 // A caller hands over the address of a variable together with a conversion spec, the letters of a
-// printf-style conversion, which tells the variable's type:
+// printf-style conversion, which tells the variable's type; nothing else checks that type:
 //
 //   double pressure = 0;
-//   valio::VIN("Steam pressure", &pressure, "lf", 60, "psi");  // Steam pressure [60 psi] ?
-//   valio::vpr("Total", &pressure, "lf");                       // Total = 60
+//   valio::VIN("Steam pressure", &pressure, "lf", 60, "psi");  // Steam pressure [60 psi] ? 75
+//   valio::vpr("Total", &pressure, "lf");                       // Total = 75
+//   std::int32_t count = 1234567;
+//   valio::vpr("", &count, "%9ld");                             //   1,234,567
+//
+// valio/typed.h, included at the end, adds the same routines on the variable itself, checked
+// against the spec: `valio::vpr("Total", pressure, "lf")`.
 //
 // A spec is bare ("lf", "d", "hu", "c", "s", "le") or full ("%8.2lf", "%5d"). `cf` classifies it
 // from the letters found anywhere in it, so literal text inside a full spec takes part.
@@ -29,6 +34,14 @@
 // spec get their decimals from `prec`; the integer digits of codes 4 to 9 are grouped in threes
 // with commas ('1,234,567.25').
 //
+// A real whose formatted number carries an exponent letter (the 'e' and 'g' conversions) is
+// written in engineering form instead: a mantissa from 1 to below 1000 with the decimals `prec`
+// finds for it at the variable's precision, a space, 'E' and a multiple of 3 ('12.345 E3',
+// '-1.5 E-3', '60 E0'); zero is '0 E0', and 'inf' and 'nan' stay as they are. The spec's literal
+// text around the conversion is kept ("%le m" writes '12.345 E3 m'), but the engineering form
+// replaces the whole conversion: a full spec's width, precision and flags are not used, as the
+// mantissa chooses its own decimals. No comma is put inside or after a mantissa.
+//
 // A spec is used only when it holds exactly one conversion (a literal "%%" aside) whose letter fits
 // its type code ('c' for code 0, 's' for 1, 'd', 'i' or 'u' for 2-7, "eEfFgG" for 8-9), with no
 // '*' and no 'n', a length modifier that the letter takes, a field width and precision of at most
@@ -36,7 +49,8 @@
 // unrecognised one: `vpr` writes the line "vpr ERROR", `VIN` the line "VIN ERROR".
 //
 // Every routine writes through `console::out()` and reads through `console::in()`; none keeps
-// state between calls or allocates memory.
+// state between calls or allocates memory. The process's output is buffered (a prompt is flushed
+// before its reply is read): a program calls `console::finish_output()` before it ends.
 #pragma once
 
 #include <cstddef>
@@ -112,3 +126,5 @@ void store_default(void* address, TypeCode code, double default_value);
 bool scan_reply(const char* reply, void* address, TypeCode code);
 
 }  // namespace valio
+
+#include "valio/typed.h"

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "../support/console_capture.h"
+#include "valio/valio.h"
+
+namespace {
+
+using testing_support::ConsoleCapture;
+
+// What the next reply line would be, so a test can tell whether a call read one.
+std::string next_reply() {
+  char line[64];
+  console::read_reply(line, sizeof line);
+  return line;
+}
+
+TEST(HeaderExamplesTest, AddressAndSpecForm) {
+  ConsoleCapture capture("75\n");
+  double pressure = 0;
+  valio::VIN("Steam pressure", &pressure, "lf", 60, "psi");
+  EXPECT_EQ(capture.text(), "Steam pressure [60 psi] ? ");
+  capture.clear();
+  valio::vpr("Total", &pressure, "lf");
+  EXPECT_EQ(capture.text(), "Total = 75");
+  capture.clear();
+  std::int32_t count = 1234567;
+  valio::vpr("", &count, "%9ld");
+  EXPECT_EQ(capture.text(), "  1,234,567");
+}
+
+TEST(HeaderExamplesTest, TypedVpr) {
+  ConsoleCapture capture;
+  double pressure = 60;
+  valio::vpr("Steam pressure", pressure, "lf");
+  EXPECT_EQ(capture.text(), "Steam pressure = 60");
+  capture.clear();
+  std::int16_t count = -1234;
+  valio::vpr("Count", count, "d");
+  EXPECT_EQ(capture.text(), "Count = -1,234");
+  capture.clear();
+  float ratio = 0.5f;
+  valio::vpr("Ratio", ratio, "lf");
+  EXPECT_EQ(capture.text(), "vpr ERROR\n");
+}
+
+TEST(HeaderExamplesTest, TypedVin) {
+  ConsoleCapture capture("12\nxyz\nnext\n");
+  double stroke = 0;
+  valio::VIN("Stroke", stroke, "lf", 1.5, "in");
+  EXPECT_EQ(capture.text(), "Stroke [1.5 in] ? ");
+  EXPECT_EQ(stroke, 12);
+  capture.clear();
+  char name[40] = "abc";
+  valio::VIN("Name", name, "s", 0, "");
+  EXPECT_EQ(capture.text(), "Name [abc] ? ");
+  EXPECT_STREQ(name, "xyz");
+  capture.clear();
+  std::int32_t strokes = 0;
+  valio::VIN("Strokes", strokes, "d", 1000, "");
+  EXPECT_EQ(capture.text(), "Strokes [VIN ERROR\n");
+  EXPECT_EQ(strokes, 0);
+  EXPECT_EQ(next_reply(), "next");
+}
+
+// One variable type through both typed routines: its own spec works, every other is refused
+// without touching the variable or reading a reply.
+template <typename T>
+void check_type(const char* spec, T value, const char* text, double deflt, const char* prompt,
+                const char* reply, T replied, const std::vector<const char*>& refused) {
+  {
+    ConsoleCapture capture;
+    valio::vpr("v", value, spec);
+    EXPECT_EQ(capture.text(), std::string("v = ") + text);
+  }
+  {
+    ConsoleCapture capture(std::string(reply) + "\n");
+    T v = value;
+    valio::VIN("Q", v, spec, deflt, "");
+    EXPECT_EQ(capture.text(), prompt);
+    EXPECT_EQ(v, replied);
+  }
+  for (const char* other : refused) {
+    SCOPED_TRACE(other);
+    ConsoleCapture capture("1\n");
+    valio::vpr("v", value, other);
+    EXPECT_EQ(capture.text(), "vpr ERROR\n");
+    capture.clear();
+    T v = value;
+    valio::VIN("Q", v, other, 1, "");
+    EXPECT_EQ(capture.text(), "Q [VIN ERROR\n");
+    EXPECT_EQ(v, value);
+    EXPECT_EQ(next_reply(), "1");
+  }
+}
+
+TEST(TypedTest, EachTypeTakesOnlyItsOwnCode) {
+  // The refused lists lead with a wider type of the same kind where there is one.
+  check_type<char>("c", 'A', "A", 66, "Q [B] ? ", "x", 'x', {"hd", "s", "d"});
+  check_type<std::int8_t>("hd", -5, "-5", 7, "Q [7] ? ", "-100", -100, {"d", "hu", "c"});
+  check_type<std::uint8_t>("hu", 200, "200", 7, "Q [7] ? ", "255", 255, {"u", "hd", "lf"});
+  check_type<std::int16_t>("d", -1234, "-1,234", 7, "Q [7] ? ", "-32768", -32768,
+                           {"ld", "hd", "u", "lf"});
+  check_type<std::uint16_t>("u", 65535, "65,535", 7, "Q [7] ? ", "40000", 40000, {"lu", "hu", "d"});
+  check_type<std::int32_t>("ld", -1234567, "-1,234,567", 7, "Q [7] ? ", "-2147483648", INT32_MIN,
+                           {"d", "lu", "f"});
+  check_type<std::uint32_t>("lu", 4000000000u, "4,000,000,000", 7, "Q [7] ? ", "4294967295",
+                            4294967295u, {"u", "ld", "lf"});
+  check_type<float>("f", 0.5f, "0.5", 1.5, "Q [1.5] ? ", "0.1", 0.1f, {"lf", "ld", "d"});
+  check_type<double>("lf", 2.5, "2.5", 1000, "Q [1,000] ? ", "0.1", 0.1, {"f", "ld", "c", "s"});
+}
+
+TEST(TypedTest, FullSpecsOfTheRightCode) {
+  ConsoleCapture capture;
+  double d = 2.5;
+  std::int16_t n = 42;
+  valio::vpr("", d, "%8.2lf");
+  valio::vpr("", n, "[%5d]");
+  double big = 12345;
+  valio::vpr("", big, "le\n");
+  EXPECT_EQ(capture.text(), "    2.50[   42]12.345 E3\n");
+}
+
+TEST(TypedTest, RefusalsWriteWhatTheAddressFormWrites) {
+  // Unrecognised: cf speaks first, as for the address form; recognised but refused: no cf line.
+  ConsoleCapture capture("1\n");
+  double d = 2.5;
+  valio::vpr("v", d, "x");
+  valio::vpr("v", &d, "x");
+  EXPECT_EQ(capture.text(), "cf ERROR\nvpr ERROR\ncf ERROR\nvpr ERROR\n");
+  capture.clear();
+  valio::VIN("Q", d, "x", 1, "u");
+  valio::VIN("Q", &d, "x", 1, "u");
+  EXPECT_EQ(capture.text(), "Q [cf ERROR\nVIN ERROR\nQ [cf ERROR\nVIN ERROR\n");
+  capture.clear();
+  valio::vpr("v", d, "%.2lf psi");  // code 1: a text spec, for a double
+  valio::vpr("v", d, "%.2lf %d");   // code 9 but two conversions: refused by the address form
+  EXPECT_EQ(capture.text(), "vpr ERROR\nvpr ERROR\n");
+  EXPECT_EQ(d, 2.5);
+  EXPECT_EQ(next_reply(), "1");
+}
+
+TEST(TypedTest, PointersStillSelectTheAddressForm) {
+  // Zero bits read at any narrower width are zero, so the address form shows 0 where the typed
+  // one refuses.
+  ConsoleCapture capture;
+  double zero = 0;
+  valio::vpr("x", &zero, "f");
+  EXPECT_EQ(capture.text(), "x = 0");
+  capture.clear();
+  valio::vpr("x", zero, "f");
+  EXPECT_EQ(capture.text(), "vpr ERROR\n");
+  capture.clear();
+  std::uint32_t wide = 0;
+  valio::VIN("Q", &wide, "hu", 1, "");
+  EXPECT_EQ(capture.text(), "Q [1] ? ");
+  capture.clear();
+  valio::VIN("Q", wide, "hu", 1, "");
+  EXPECT_EQ(capture.text(), "Q [VIN ERROR\n");
+}
+
+TEST(TypedTest, TextArrays) {
+  ConsoleCapture capture("a reply of exactly thirty-nine letters!+dropped\n");
+  const char small[4] = "abc";
+  valio::vpr("Name", small, "s");
+  valio::vpr("", "literal", "[%-9s]");
+  EXPECT_EQ(capture.text(), "Name = abc[literal  ]");
+  capture.clear();
+  char unterminated[40];
+  std::memset(unterminated, 'z', sizeof unterminated);
+  valio::vpr("Name", unterminated, "s");
+  valio::VIN("Name", unterminated, "s", 0, "");
+  EXPECT_EQ(capture.text(), "vpr ERROR\nName [VIN ERROR\n");
+  EXPECT_EQ(unterminated[39], 'z');
+  capture.clear();
+  char full[40] = "old";
+  valio::VIN("Name", full, "s", 0, "");
+  EXPECT_EQ(capture.text(), "Name [old] ? ");
+  EXPECT_STREQ(full, "a reply of exactly thirty-nine letters!");
+}
+
+template <typename V, typename = void>
+struct VinTakes : std::false_type {};
+template <typename V>
+struct VinTakes<V, std::void_t<decltype(valio::VIN("", std::declval<V&>(), "", 0, ""))>>
+    : std::true_type {};
+
+template <typename V, typename = void>
+struct VprTakes : std::false_type {};
+template <typename V>
+struct VprTakes<V, std::void_t<decltype(valio::vpr("", std::declval<const V&>(), ""))>>
+    : std::true_type {};
+
+// A reply can fill 40 characters, so smaller text variables must not reach VIN.
+static_assert(VinTakes<char[40]>::value && VinTakes<char[100]>::value, "");
+static_assert(!VinTakes<char[39]>::value && !VinTakes<char[1]>::value, "");
+static_assert(!VinTakes<const double>::value && !VinTakes<const char[40]>::value, "");
+// Types without a type code take neither form.
+static_assert(!VinTakes<long long>::value && !VinTakes<bool>::value, "");
+static_assert(!VprTakes<long long>::value && !VprTakes<long double>::value, "");
+static_assert(VprTakes<char[1]>::value && VprTakes<double*>::value && VinTakes<double*>::value, "");
+
+}  // namespace

@@ -1,0 +1,104 @@
+// valio's typed front: `vpr` and `VIN` on the variable itself rather than on its address.
+//
+// The variable's C++ type is then known, and the spec must name that type: a spec whose type code
+// (`classify`) differs from the variable's, in width or in kind, is refused and nothing is read
+// or written. So the one way the address-and-spec routines go wrong, a spec naming a wider type
+// than the variable, cannot happen here.
+//
+//   double pressure = 60;
+//   valio::vpr("Steam pressure", pressure, "lf");    // Steam pressure = 60
+//   std::int16_t count = -1234;
+//   valio::vpr("Count", count, "d");                 // Count = -1,234
+//   float ratio = 0.5f;
+//   valio::vpr("Ratio", ratio, "lf");                // vpr ERROR  ("lf" names a double)
+//
+//   double stroke = 0;
+//   valio::VIN("Stroke", stroke, "lf", 1.5, "in");   // Stroke [1.5 in] ? 12   stroke == 12
+//   char name[40] = "abc";
+//   valio::VIN("Name", name, "s", 0, "");            // Name [abc] ? xyz       name is "xyz"
+//   std::int32_t strokes = 0;
+//   valio::VIN("Strokes", strokes, "d", 1000, "");   // Strokes [VIN ERROR    ("d": int16_t)
+//
+// Each variable type with its type code and a bare spec of that code:
+//
+//   char     0  "c"      int8_t  2  "hd"     int16_t  4  "d"      int32_t  6  "ld"
+//   char[N]  1  "s"      uint8_t 3  "hu"     uint16_t 5  "u"      uint32_t 7  "lu"
+//   float    8  "f"      double  9  "lf"
+//
+// Any spec of the right code works, bare or full ("%8.2lf", "e", "%5d"). Text is a char array:
+// `vpr` takes any that holds its terminator, `VIN` only one of at least `kTextCapacity` characters
+// (a smaller one does not compile), since a reply may fill that much.
+//
+// A refused spec writes what an unrecognised spec writes in the address-and-spec routines: "vpr
+// ERROR", or the label, " [" and "VIN ERROR" (each a line, and "cf ERROR" before it when the spec
+// names no type at all). A pointer, and an array of anything but char, which decays to one, still
+// selects the address-and-spec routine.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <type_traits>
+
+#include "valio/valio.h"
+
+namespace valio {
+
+// The characters a text variable given to `VIN` must hold: a reply of 39 and its terminator.
+inline constexpr std::size_t kTextCapacity = 40;
+
+// The type code of a variable of type T for the typed front; -1 when T is not one it takes.
+template <typename T>
+inline constexpr TypeCode type_code = std::is_same_v<T, char>            ? 0
+                                      : std::is_same_v<T, std::int8_t>   ? 2
+                                      : std::is_same_v<T, std::uint8_t>  ? 3
+                                      : std::is_same_v<T, std::int16_t>  ? 4
+                                      : std::is_same_v<T, std::uint16_t> ? 5
+                                      : std::is_same_v<T, std::int32_t>  ? 6
+                                      : std::is_same_v<T, std::uint32_t> ? 7
+                                      : std::is_same_v<T, float>         ? 8
+                                      : std::is_same_v<T, double>        ? 9
+                                                                         : -1;
+
+namespace detail {
+
+template <typename T>
+using if_typed = std::enable_if_t<(type_code<T> >= 0)>;
+
+// The routines under the typed front: `size` is the variable's size in bytes, so that a text
+// variable's terminator is looked for only inside it.
+void vpr_variable(TypeCode code, std::size_t size, std::string_view label, const void* address,
+                  std::string_view spec);
+void vin_variable(TypeCode code, std::size_t size, std::string_view label, void* address,
+                  std::string_view spec, double default_value, std::string_view unit);
+
+}  // namespace detail
+
+template <typename T, typename = detail::if_typed<T>>
+void vpr(std::string_view label, const T& variable, std::string_view spec) {
+  detail::vpr_variable(type_code<T>, sizeof variable, label, &variable, spec);
+}
+
+template <std::size_t N>
+void vpr(std::string_view label, const char (&text)[N], std::string_view spec) {
+  detail::vpr_variable(1, N, label, text, spec);
+}
+
+template <typename T, typename = detail::if_typed<T>>
+void VIN(std::string_view label, T& variable, std::string_view spec, double default_value,
+         std::string_view unit) {
+  detail::vin_variable(type_code<T>, sizeof variable, label, &variable, spec, default_value, unit);
+}
+
+template <std::size_t N, std::enable_if_t<(N >= kTextCapacity), int> = 0>
+void VIN(std::string_view label, char (&text)[N], std::string_view spec, double default_value,
+         std::string_view unit) {
+  detail::vin_variable(1, N, label, text, spec, default_value, unit);
+}
+
+// A reply may be longer than a text variable under kTextCapacity characters can hold.
+template <std::size_t N, std::enable_if_t<(N < kTextCapacity), int> = 0>
+void VIN(std::string_view label, char (&text)[N], std::string_view spec, double default_value,
+         std::string_view unit) = delete;
+
+}  // namespace valio
