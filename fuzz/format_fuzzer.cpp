@@ -1,7 +1,8 @@
 // Any spec of up to 19 characters against any bit pattern of the variable it names: the variable
 // is read at its own width and only when the spec is accepted; an accepted spec writes what the C
 // library's printf writes for that conversion (at the chosen precision for a bare real), with
-// commas only where the grouping rule puts them; `vpr` writes exactly that value text.
+// commas only where the grouping rule puts them, or, for a real whose conversion carries an
+// exponent, the engineering form of the value; `vpr` writes exactly that value text.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -134,8 +135,27 @@ bool length_fits(const RefConversion& conv) {
   return true;  // every integer length, 'L' too as the classification allows it
 }
 
-// Whether the rules accept the spec: one conversion that fits its type code, within the limits.
+bool is_bare_real(std::string_view spec, int code) {
+  return (code == 8 || code == 9) && !has(spec, '%');
+}
+
+// A bare real spec stands for its first real letter; what precedes that letter is not used.
+RefConversion bare_real_conversion(std::string_view spec) {
+  RefConversion conv;
+  conv.found = true;
+  conv.end = spec.find_first_of(kRealLetters) + 1;
+  conv.letter = spec[conv.end - 1];
+  return conv;
+}
+
+RefConversion conversion_of(std::string_view spec, int code) {
+  return is_bare_real(spec, code) ? bare_real_conversion(spec) : reference_conversion(spec);
+}
+
+// Whether the rules accept the spec: one conversion that fits its type code, within the limits;
+// any bare real spec of up to 64 characters.
 bool reference_accepts(std::string_view spec, int code, const RefConversion& conv) {
+  if (is_bare_real(spec, code)) return spec.size() <= 64;
   return code >= 0 && spec.size() <= 64 && conv.found && letter_fits(conv.letter, code) &&
          length_fits(conv) && conv.width <= 512 && conv.precision <= 512;
 }
@@ -224,39 +244,46 @@ int reference_precision(double v, bool single, char letter) {
   return 10;
 }
 
-// The value text before grouping, by the C library alone.
-std::string reference_text(std::string_view spec, int code, const RefConversion& conv,
-                           const std::uint8_t* bits, const char* text) {
-  const bool bare = !has(spec, '%');
-  const std::string prefix = literal(spec.substr(0, conv.begin));
-  const std::string suffix = literal(spec.substr(conv.end));
-  std::string format =
-      (bare ? "%" : "") + std::string(spec.substr(conv.begin, conv.end - conv.begin));
-  std::string value;
-  if (code == 1) {
-    value = printf_text(format, text);
-  } else if (code == 0) {
-    value = printf_text(format, static_cast<int>(integer_of(bits, code)));
-  } else if (code <= 7) {
-    value = printf_integer(format, conv, integer_of(bits, code));
-  } else if (bare) {
+// The value text before grouping, by the C library alone: the spec's literal text and the
+// conversion between.
+struct RefText {
+  std::string prefix;
+  std::string conversion;
+  std::string suffix;
+  std::string whole() const { return prefix + conversion + suffix; }
+};
+
+std::string printf_conversion(std::string_view spec, int code, const RefConversion& conv,
+                              const std::uint8_t* bits, const char* text) {
+  const std::string format =
+      (has(spec, '%') ? "" : "%") + std::string(spec.substr(conv.begin, conv.end - conv.begin));
+  if (code == 1) return printf_text(format, text);
+  if (code == 0) return printf_text(format, static_cast<int>(integer_of(bits, code)));
+  if (code <= 7) return printf_integer(format, conv, integer_of(bits, code));
+  if (is_bare_real(spec, code)) {
     const int p = valio::prec(bits, spec);
     fuzz::check(p == reference_precision(real_of(bits, code), code == 8, conv.letter),
                 "prec is the least precision that reads back within 1e-9", std::string(spec));
-    format = "%." + std::to_string(p) + (code == 9 ? "l" : "") + conv.letter;
-    value = printf_text(format, real_of(bits, code));
-  } else if (conv.length == "L") {
-    value = printf_text(format, static_cast<long double>(real_of(bits, code)));
-  } else {
-    value = printf_text(format, real_of(bits, code));
+    return printf_text("%." + std::to_string(p) + (code == 9 ? "l" : "") + conv.letter,
+                       real_of(bits, code));
   }
-  return prefix + value + suffix;
+  if (conv.length == "L") return printf_text(format, static_cast<long double>(real_of(bits, code)));
+  return printf_text(format, real_of(bits, code));
 }
 
-// The grouping rule as an invariant on positions: counted from the last '.', or from just after
-// the last digit, a comma goes at every third gap leftwards that follows a digit, and nowhere else.
-std::string reference_grouping(const std::string& text) {
+RefText reference_text(std::string_view spec, int code, const RefConversion& conv,
+                       const std::uint8_t* bits, const char* text) {
+  return {literal(spec.substr(0, conv.begin)), printf_conversion(spec, code, conv, bits, text),
+          literal(spec.substr(conv.end))};
+}
+
+// The grouping rule as an invariant on positions: counted from the last '.', or without one from
+// `digits_end` (npos: just after the last digit), a comma goes at every third gap leftwards that
+// follows a digit, and nowhere else.
+std::string reference_grouping(const std::string& text,
+                               std::size_t digits_end = std::string::npos) {
   std::size_t anchor = text.rfind('.');
+  if (anchor == std::string::npos) anchor = digits_end;
   if (anchor == std::string::npos) {
     std::size_t last_digit = text.find_last_of("0123456789");
     if (last_digit == std::string::npos) return text;
@@ -332,6 +359,93 @@ void check_grouping(const std::string& got, const std::string& ungrouped, int co
   }
 }
 
+struct Engineering {
+  bool ok = false;
+  std::string mantissa;
+  int exponent = 0;
+};
+
+// Splits "<mantissa> E<exponent>": an optional '-', one to three integer digits, an optional
+// point with decimals; then a space, 'E' and a decimal exponent.
+Engineering parse_engineering(std::string_view text) {
+  Engineering eng;
+  std::size_t i = text.substr(0, 1) == "-" ? 1 : 0;
+  const std::size_t digits = i;
+  while (i < text.size() && is_digit(text[i])) ++i;
+  if (i == digits || i - digits > 3) return eng;
+  if (i < text.size() && text[i] == '.') {
+    const std::size_t point = i++;
+    while (i < text.size() && is_digit(text[i])) ++i;
+    if (i == point + 1) return eng;
+  }
+  eng.mantissa = std::string(text.substr(0, i));
+  if (text.substr(i, 2) != " E") return eng;
+  i += 2;
+  const std::size_t exponent = i;
+  if (i < text.size() && text[i] == '-') ++i;
+  if (i == text.size() || text.size() - i > 4) return eng;
+  for (std::size_t k = i; k < text.size(); ++k) {
+    if (!is_digit(text[k])) return eng;
+  }
+  eng.exponent = std::atoi(std::string(text.substr(exponent)).c_str());
+  eng.ok = true;
+  return eng;
+}
+
+// A real whose conversion carries an exponent is written as prefix, engineering form, suffix: a
+// mantissa from 1 to below 1000 (zero: "0 E0"), an exponent that is a multiple of 3, together
+// the value to within the mantissa's rounding; grouped by the rule before the suffix.
+void check_engineering(const std::string& got, const RefText& ref, double value, bool single,
+                       const std::string& what) {
+  const std::string all = without_commas(got);
+  const std::string prefix = without_commas(ref.prefix);
+  const std::string suffix = without_commas(ref.suffix);
+  const bool framed = all.size() >= prefix.size() + suffix.size() && all.rfind(prefix, 0) == 0 &&
+                      all.compare(all.size() - suffix.size(), suffix.size(), suffix) == 0;
+  if (!framed) {
+    fuzz::fail("the engineering form keeps the literal text round it",
+               what + " gave " + fuzz::escaped(got));
+  }
+  const std::string form = all.substr(prefix.size(), all.size() - prefix.size() - suffix.size());
+  const Engineering eng = parse_engineering(form);
+  if (!eng.ok) {
+    fuzz::fail("the engineering form is a mantissa of 1 to 3 integer digits, ' E' and exponent",
+               what + " gave " + fuzz::escaped(got));
+  }
+  fuzz::check(eng.exponent % 3 == 0, "the exponent is a multiple of 3", what + " gave " + got);
+  const long double m =
+      fuzz::in_c_locale([&] { return std::strtold(eng.mantissa.c_str(), nullptr); });
+  if (value == 0) {
+    fuzz::check(form == "0 E0", "zero is written 0 E0", what + " gave " + got);
+  } else {
+    fuzz::check(std::fabs(m) >= 1 && std::fabs(m) < 1000, "the mantissa is from 1 to below 1000",
+                what + " gave " + got);
+    const long double back = m * std::pow(10.0L, eng.exponent);
+    const long double tolerance =
+        (single ? 1e-6L : 2e-9L) * std::fabs(static_cast<long double>(value));
+    if (std::fabs(back - value) > tolerance) {
+      fuzz::fail("the engineering form is the value", what + " gave " + got);
+    }
+  }
+  const std::string expected =
+      reference_grouping(ref.prefix + form, ref.prefix.size() + form.find(' ')) + ref.suffix;
+  if (got != expected) {
+    fuzz::fail("an engineering form is grouped from its mantissa, before the suffix",
+               what + " gave " + fuzz::escaped(got) + ", expected " + fuzz::escaped(expected));
+  }
+}
+
+void check_value_text(const std::string& got, const RefText& ref, int code,
+                      const std::uint8_t* bits, const std::string& what) {
+  const bool real = code == 8 || code == 9;
+  if (real && ref.conversion.find_first_of("eE") != std::string::npos &&
+      std::isfinite(real_of(bits, code))) {
+    check_engineering(got, ref, real_of(bits, code), code == 8, what);
+  } else {
+    check_grouping(got, ref.whole(), code, what);
+  }
+}
+
 // What `vpr` writes for a value text.
 std::string vpr_line(std::string_view label, std::string_view spec, const std::string& value) {
   std::string out = label.empty() ? "" : std::string(label) + " = ";
@@ -381,7 +495,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int code = reference_code(spec);
   const std::string what = "spec " + fuzz::escaped(spec);
   fuzz::check(valio::classify(spec) == code, "the type code follows the classification", what);
-  const RefConversion conv = reference_conversion(spec);
+  const RefConversion conv = conversion_of(spec, code);
   const bool accepted = reference_accepts(spec, code, conv);
   fuzz::check(valio::accepts(spec) == accepted, "a spec is accepted by the rules", what);
 
@@ -410,8 +524,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 what + " wrote " + fuzz::escaped(printed));
     return 0;
   }
-  const std::string ungrouped = reference_text(spec, code, conv, bits, text.c_str());
-  check_grouping(got, ungrouped, code, what);
+  check_value_text(got, reference_text(spec, code, conv, bits, text.c_str()), code, bits, what);
   fuzz::check(printed == vpr_line(label, spec, got), "vpr writes the label and the value text",
               what + " wrote " + fuzz::escaped(printed));
   return 0;
