@@ -44,22 +44,6 @@ int reference_code(std::string_view spec) {
   return code;
 }
 
-std::size_t width_of(int code) {
-  switch (code) {
-    case 0:
-    case 2:
-    case 3:
-      return 1;
-    case 4:
-    case 5:
-      return 2;
-    case 9:
-      return 8;
-    default:
-      return 4;
-  }
-}
-
 // The one conversion of a spec as printf would read it: where it lies and what it holds.
 struct RefConversion {
   bool found = false;     // exactly one conversion, with a letter printf knows
@@ -500,7 +484,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::check(valio::accepts(spec) == accepted, "a spec is accepted by the rules", what);
 
   // A refused spec gets no bytes at all: reading any is caught.
-  const std::size_t width = !accepted ? 0 : code == 1 ? text.size() + 1 : width_of(code);
+  const std::size_t width = !accepted ? 0 : code == 1 ? text.size() + 1 : fuzz::width_of(code);
   ExactBlock variable(
       std::string_view(code == 1 ? text.c_str() : reinterpret_cast<char*>(bits), width));
   const std::uint8_t* address = variable.bytes.get();

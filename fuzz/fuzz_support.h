@@ -40,6 +40,23 @@ inline std::string escaped(std::string_view bytes) {
   return out + "\"";
 }
 
+// The bytes of the variable that a number or character type code names.
+inline std::size_t width_of(int code) {
+  switch (code) {
+    case 0:
+    case 2:
+    case 3:
+      return 1;
+    case 4:
+    case 5:
+      return 2;
+    case 9:
+      return 8;
+    default:
+      return 4;
+  }
+}
+
 // The fuzzer's input taken from the front; past the end every byte reads as 0.
 class Bytes {
  public:

@@ -35,21 +35,7 @@ constexpr std::size_t kGuard = 16;
 constexpr std::size_t kTextCapacity = 40;  // what a text variable receiving a reply must hold
 
 std::size_t width_of(valio::TypeCode code) {
-  switch (code) {
-    case 0:
-    case 2:
-    case 3:
-      return 1;
-    case 4:
-    case 5:
-      return 2;
-    case 1:
-      return kTextCapacity;
-    case 9:
-      return 8;
-    default:
-      return 4;
-  }
+  return code == 1 ? kTextCapacity : fuzz::width_of(code);
 }
 
 using Stored = std::vector<std::uint8_t>;
