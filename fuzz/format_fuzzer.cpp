@@ -452,6 +452,15 @@ struct ExactBlock {
   }
 };
 
+// The bytes a text variable needs: with a precision shorter than the text only that many, with
+// no terminator, as printf reads no further.
+std::size_t text_bytes(const std::string& text, const RefConversion& conv) {
+  if (conv.precision >= 0 && static_cast<std::size_t>(conv.precision) < text.size()) {
+    return static_cast<std::size_t>(conv.precision);
+  }
+  return text.size() + 1;
+}
+
 std::string text_layout(const char* address, std::string_view spec, bool& accepted) {
   valio::TextLayout layout;
   accepted = valio::layout_text(address, spec, layout);
@@ -484,7 +493,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::check(valio::accepts(spec) == accepted, "a spec is accepted by the rules", what);
 
   // A refused spec gets no bytes at all: reading any is caught.
-  const std::size_t width = !accepted ? 0 : code == 1 ? text.size() + 1 : fuzz::width_of(code);
+  const std::size_t width = !accepted   ? 0
+                            : code == 1 ? text_bytes(text, conv)
+                                        : fuzz::width_of(code);
   ExactBlock variable(
       std::string_view(code == 1 ? text.c_str() : reinterpret_cast<char*>(bits), width));
   const std::uint8_t* address = variable.bytes.get();
