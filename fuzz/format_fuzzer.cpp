@@ -1,4 +1,4 @@
-// Any spec of up to 19 characters against any bit pattern of the variable it names: the variable
+// Any spec of up to 65 characters against any bit pattern of the variable it names: the variable
 // is read at its own width and only when the spec is accepted; an accepted spec writes what the C
 // library's printf writes for that conversion (at the chosen precision for a bare real), with
 // commas only where the grouping rule puts them, or, for a real whose conversion carries an
@@ -20,7 +20,8 @@
 
 namespace {
 
-constexpr std::size_t kMaxSpec = 19;
+// Specs run past the 64 characters the library takes, so the longest are met and the next refused.
+constexpr std::size_t kMaxSpec = 65;
 constexpr std::size_t kMaxText = 39;
 constexpr std::string_view kRealLetters = "eEfFgG";
 
@@ -477,7 +478,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)kCommaLocale;
   fuzz::Bytes in(data, size);
   const std::uint8_t head = in.byte();
-  const std::string_view spec = in.take(head % (kMaxSpec + 1));
+  const std::string_view spec = in.take((head & 0x7f) % (kMaxSpec + 1));
   const std::string_view label = head & 0x80 ? "v" : "";
   std::uint8_t bits[8] = {};
   std::string_view pattern = in.take(sizeof bits);

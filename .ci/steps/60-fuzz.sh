@@ -20,7 +20,7 @@ cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 # Options of one target beyond the common ones.
 target_options() {
   case "$1" in
-    format_fuzzer) echo "-dict=$root/fuzz/format_fuzzer.dict -max_len=128" ;;
+    format_fuzzer) echo "-dict=$root/fuzz/format_fuzzer.dict -max_len=160" ;;
     dialogue_fuzzer) echo "-max_len=65536" ;;
   esac
 }
