@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,11 @@ bool run_one(const fs::path& file) {
     return false;
   }
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  // A private copy of exactly the input's size, so reading past its end is caught as in libFuzzer.
-  std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
-  LLVMFuzzerTestOneInput(data.data(), data.size());
+  // A private copy of exactly the input's size, so reading past its end is caught as in libFuzzer,
+  // and never a null pointer, even for an empty input.
+  std::unique_ptr<std::uint8_t[]> data(new std::uint8_t[bytes.size()]);
+  std::copy(bytes.begin(), bytes.end(), data.get());
+  LLVMFuzzerTestOneInput(data.get(), bytes.size());
   return true;
 }
 
