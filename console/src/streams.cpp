@@ -12,6 +12,8 @@ namespace {
 class FdOutput final : public Output {
  public:
   explicit FdOutput(int fd) : fd_(fd) {}
+  // A program that returns from main without finishing its output still has it written.
+  ~FdOutput() override { flush(); }
 
   void write(std::string_view bytes) override {
     if (bytes.size() > sizeof buf_ - len_) flush();

@@ -7,14 +7,11 @@
 #include <string>
 
 #include "../support/console_capture.h"
+#include "../support/transcript.h"
 
 namespace {
 
-const char* const kTitle = "STEAM ENGINE HORSEPOWER CALCULATION\n\n";
-const char* const kPrompts =
-    "Steam pressure [60 psi] ? Stroke [1.5 in] ? Strokes per minute [1,000] ? "
-    "Piston diameter [1.5 in] ? If single acting, enter zero for the following:\n"
-    "Con rod diameter for double acting engine [0.25 in] ? ";
+using testing_support::transcript;
 
 std::string dialogue(const std::string& input) {
   testing_support::ConsoleCapture capture(input);
@@ -23,17 +20,16 @@ std::string dialogue(const std::string& input) {
 }
 
 TEST(DialogueTest, AllDefaults) {
-  EXPECT_EQ(dialogue("\n\n\n\n\n"), std::string(kTitle) + kPrompts +
-                                        "\nPrimary piston end hp produced = 0.4016 hp\n"
-                                        "Secondary piston end hp produced = 0.3905 hp\n"
-                                        "Total horsepower produced = 0.7921 hp\n");
+  EXPECT_EQ(dialogue("\n\n\n\n\n"), transcript("\nPrimary piston end hp produced = 0.4016 hp\n"
+                                               "Secondary piston end hp produced = 0.3905 hp\n"
+                                               "Total horsepower produced = 0.7921 hp\n"));
 }
 
 TEST(DialogueTest, AnswersReachTheArithmetic) {
-  EXPECT_EQ(dialogue("100\n12\n200\n8\n0\n"), std::string(kTitle) + kPrompts +
-                                                  "\nPrimary piston end hp produced = 30.4639 hp\n"
-                                                  "Secondary piston end hp produced = 0.0000 hp\n"
-                                                  "Total horsepower produced = 30.4639 hp\n");
+  EXPECT_EQ(dialogue("100\n12\n200\n8\n0\n"),
+            transcript("\nPrimary piston end hp produced = 30.4639 hp\n"
+                       "Secondary piston end hp produced = 0.0000 hp\n"
+                       "Total horsepower produced = 30.4639 hp\n"));
 }
 
 TEST(DialogueTest, ResultLinesLikePrintf) {

@@ -3,23 +3,13 @@
 
 #include <string>
 
+#include "../support/transcript.h"
 #include "process.h"
 
 namespace {
 
-const char* const kTitle = "STEAM ENGINE HORSEPOWER CALCULATION\n\n";
-const char* const kPrompts =
-    "Steam pressure [60 psi] ? Stroke [1.5 in] ? Strokes per minute [1,000] ? "
-    "Piston diameter [1.5 in] ? If single acting, enter zero for the following:\n"
-    "Con rod diameter for double acting engine [0.25 in] ? ";
-const char* const kDefaultResults =
-    "\nPrimary piston end hp produced = 0.4016 hp\n"
-    "Secondary piston end hp produced = 0.3905 hp\n"
-    "Total horsepower produced = 0.7921 hp\n";
-
-std::string transcript(const char* results) {
-  return std::string(kTitle) + kPrompts + results;
-}
+using testing_support::kDefaultResults;
+using testing_support::transcript;
 
 e2e::RunResult run_steamhp(const std::string& input, e2e::RunOptions options = {}) {
   options.input = input;
@@ -80,6 +70,12 @@ TEST(SteamhpE2eTest, WriteErrorIsReported) {
   e2e::RunResult r = run_steamhp("\n\n\n\n\n", options);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "steamhp: write error: No space left on device\n");
+}
+
+TEST(SteamhpE2eTest, LibraryOutputIsWrittenAtExitWithoutAnExplicitFlush) {
+  e2e::RunResult r = e2e::run(UNFLUSHED_BINARY, {});
+  EXPECT_EQ(r.out, "Total = 2.5\n");
+  EXPECT_EQ(r.status, 0);
 }
 
 }  // namespace

@@ -49,8 +49,9 @@
 // unrecognised one: `vpr` writes the line "vpr ERROR", `VIN` the line "VIN ERROR".
 //
 // Every routine writes through `console::out()` and reads through `console::in()`; none keeps
-// state between calls or allocates memory. The process's output is buffered (a prompt is flushed
-// before its reply is read): a program calls `console::finish_output()` before it ends.
+// state between calls or allocates memory. The process's output is buffered: it is flushed before
+// a reply is read and when the program exits normally; `console::finish_output()` flushes it at
+// once and tells whether every write succeeded.
 #pragma once
 
 #include <cstddef>
