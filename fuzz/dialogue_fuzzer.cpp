@@ -7,20 +7,11 @@
 #include <string_view>
 
 #include "../tests/support/console_capture.h"
+#include "../tests/support/transcript.h"
 #include "dialogue.h"
 #include "fuzz_support.h"
 
 namespace {
-
-// The title and the prompts with their defaults; replies are not echoed into the output.
-constexpr std::string_view kQuestions =
-    "STEAM ENGINE HORSEPOWER CALCULATION\n\n"
-    "Steam pressure [60 psi] ? "
-    "Stroke [1.5 in] ? "
-    "Strokes per minute [1,000] ? "
-    "Piston diameter [1.5 in] ? "
-    "If single acting, enter zero for the following:\n"
-    "Con rod diameter for double acting engine [0.25 in] ? ";
 
 // The next reply read as a double, or the default when it holds none.
 double next_answer(std::string_view& input, double deflt) {
@@ -78,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string what = "input " + fuzz::escaped(std::string_view(input).substr(0, 200));
 
   fuzz::check(count(out, "] ? ") == 5, "exactly five prompts are written", what);
-  const std::string expected = std::string(kQuestions) + expected_results(input);
+  // The title and the prompts with their defaults (replies are not echoed), then the results.
+  const std::string expected = testing_support::transcript(expected_results(input));
   if (out != expected) {
     fuzz::fail("the prompts, then the three result lines, and nothing else",
                what + "\nwrote    " + fuzz::escaped(out) + "\nexpected " + fuzz::escaped(expected));
