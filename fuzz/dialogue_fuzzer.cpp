@@ -47,6 +47,16 @@ std::string expected_results(std::string_view input) {
          result_line("Total horsepower produced", primary + secondary);
 }
 
+// The sign of a NaN that arithmetic on two NaNs gives is not defined (it follows the operand the
+// compiler happens to put first), so results are compared with "-nan" read as "nan".
+std::string nan_unsigned(std::string text) {
+  for (std::size_t at = text.find("= -nan hp"); at != std::string::npos;
+       at = text.find("= -nan hp", at)) {
+    text.erase(at + 2, 1);
+  }
+  return text;
+}
+
 std::size_t count(std::string_view text, std::string_view part) {
   std::size_t n = 0;
   for (std::size_t at = text.find(part); at != std::string_view::npos;
@@ -71,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::check(count(out, "] ? ") == 5, "exactly five prompts are written", what);
   // The title and the prompts with their defaults (replies are not echoed), then the results.
   const std::string expected = testing_support::transcript(expected_results(input));
-  if (out != expected) {
+  if (nan_unsigned(out) != nan_unsigned(expected)) {
     fuzz::fail("the prompts, then the three result lines, and nothing else",
                what + "\nwrote    " + fuzz::escaped(out) + "\nexpected " + fuzz::escaped(expected));
   }
