@@ -183,6 +183,16 @@ TEST(FormatTest, RefusesSpecsThatWouldMeetAnotherType) {
   EXPECT_TRUE(valio::accepts("lf"));
 }
 
+TEST(FormatTest, LimitsCountTheValueNotItsDigits) {
+  // Leading zeros of a precision are digits printf reads past; only the value is held to 512.
+  EXPECT_TRUE(valio::accepts("%.000506lf"));
+  EXPECT_EQ(text_of(0.5, "%.0000002lf"), "0.50");
+  EXPECT_EQ(text_of(0.5, "%.000512lf").size(), 2u + 512u);
+  EXPECT_FALSE(valio::accepts("%.0000513lf"));
+  EXPECT_FALSE(valio::accepts("%.99999999999lf"));  // far beyond, without overflowing
+  EXPECT_FALSE(valio::accepts("%99999999999d"));
+}
+
 TEST(FormatTest, TextLayout) {
   const char* name = "abc";
   const struct {

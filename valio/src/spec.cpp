@@ -46,15 +46,16 @@ bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// Reads a decimal number of at most four digits; false when there are more.
-bool read_number(std::string_view s, std::size_t& i, int& value) {
-  value = 0;
-  std::size_t start = i;
+// Reads a decimal number, leading zeros and all; a value past every limit stops growing, so a
+// long run of digits cannot overflow.
+int read_number(std::string_view s, std::size_t& i) {
+  constexpr int kBeyondLimits = 10000;
+  int value = 0;
   while (i < s.size() && is_digit(s[i])) {
-    if (i - start == 4) return false;
     value = value * 10 + (s[i++] - '0');
+    if (value > kBeyondLimits) value = kBeyondLimits;
   }
-  return true;
+  return value;
 }
 
 Length read_length(std::string_view s, std::size_t& i) {
@@ -85,11 +86,13 @@ bool read_conversion(std::string_view s, std::size_t& i, Conversion& conv) {
   while (i < s.size() && std::string_view("-+ #0").find(s[i]) != std::string_view::npos) ++i;
   conv.flags = s.substr(flags_start, i - flags_start);
   if (i < s.size() && is_digit(s[i])) {
-    if (!read_number(s, i, conv.width) || conv.width > kMaxFieldWidth) return false;
+    conv.width = read_number(s, i);
+    if (conv.width > kMaxFieldWidth) return false;
   }
   if (i < s.size() && s[i] == '.') {
     ++i;
-    if (!read_number(s, i, conv.precision) || conv.precision > kMaxPrecision) return false;
+    conv.precision = read_number(s, i);
+    if (conv.precision > kMaxPrecision) return false;
   }
   conv.length = read_length(s, i);
   if (i == s.size()) return false;

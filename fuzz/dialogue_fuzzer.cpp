@@ -1,0 +1,89 @@
+// The whole dialogue fed any bytes as standard input: the title and exactly five prompts, then
+// the three result lines worked out from the replies as the scan rules read them, nothing else.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "../tests/support/console_capture.h"
+#include "../tests/support/transcript.h"
+#include "dialogue.h"
+#include "fuzz_support.h"
+
+namespace {
+
+// The next reply read as a double, or the default when it holds none.
+double next_answer(std::string_view& input, double deflt) {
+  const std::string reply = fuzz::first_reply_line(input);
+  double v;
+  bool read = fuzz::in_c_locale([&] { return std::sscanf(reply.c_str(), "%lf", &v) == 1; });
+  return read ? v : deflt;
+}
+
+std::string result_line(const char* label, double hp) {
+  char value[400];
+  fuzz::in_c_locale([&] { return std::snprintf(value, sizeof value, "%.4f", hp); });
+  return std::string(label) + " = " + value + " hp\n";
+}
+
+// Indicated horsepower P * L * A * N / 33000 at each end, products taken left to right.
+std::string expected_results(std::string_view input) {
+  const double pressure = next_answer(input, 60);
+  const double stroke_ft = next_answer(input, 1.5) / 12;
+  const double per_minute = next_answer(input, 1000);
+  const double piston = next_answer(input, 1.5);
+  const double rod = next_answer(input, 0.25);
+  const double quarter_pi = 0.78539816339745;
+  const double piston_area = (piston * quarter_pi) * piston;
+  const double primary = (((pressure * stroke_ft) * piston_area) * per_minute) / 33000;
+  double secondary = 0;
+  if (rod != 0) {
+    const double annulus = piston_area - (rod * quarter_pi) * rod;
+    secondary = (((pressure * stroke_ft) * annulus) * per_minute) / 33000;
+  }
+  return "\n" + result_line("Primary piston end hp produced", primary) +
+         result_line("Secondary piston end hp produced", secondary) +
+         result_line("Total horsepower produced", primary + secondary);
+}
+
+// The sign of a NaN that arithmetic on two NaNs gives is not defined (it follows the operand the
+// compiler happens to put first), so results are compared with "-nan" read as "nan".
+std::string nan_unsigned(std::string text) {
+  for (std::size_t at = text.find("= -nan hp"); at != std::string::npos;
+       at = text.find("= -nan hp", at)) {
+    text.erase(at + 2, 1);
+  }
+  return text;
+}
+
+std::size_t count(std::string_view text, std::string_view part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string_view::npos;
+       at = text.find(part, at + part.size())) {
+    ++n;
+  }
+  return n;
+}
+
+const bool kCommaLocale = fuzz::use_decimal_comma_locale();
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  (void)kCommaLocale;
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  testing_support::ConsoleCapture console(input);
+  steamhp::run_dialogue();
+  const std::string out = console.text();
+  const std::string what = "input " + fuzz::escaped(std::string_view(input).substr(0, 200));
+
+  fuzz::check(count(out, "] ? ") == 5, "exactly five prompts are written", what);
+  // The title and the prompts with their defaults (replies are not echoed), then the results.
+  const std::string expected = testing_support::transcript(expected_results(input));
+  if (nan_unsigned(out) != nan_unsigned(expected)) {
+    fuzz::fail("the prompts, then the three result lines, and nothing else",
+               what + "\nwrote    " + fuzz::escaped(out) + "\nexpected " + fuzz::escaped(expected));
+  }
+  return 0;
+}
