@@ -17,18 +17,16 @@ int prec_of_float(float v, const char* spec = "f") {
 }
 
 TEST(PrecTest, DoublesFindTheFewestDecimals) {
-  const struct {
+  struct Case {
     double value;
     int p;
-  } cases
-      [] =
-          {
-              {60, 0},      {0.1, 1},         {0.125, 3},        {1.0 / 3, 9},
-              {-1234.5, 1}, {0.25, 2},        {1e-10, 0},        {5e-10, 0},
-              {2e-9, 9},    {0.123456789, 8}, {0.1234567891, 8},  // eight decimals land 9e-11 away:
-                                                                  // inside the absolute tolerance
-              {1e300, 0},   {DBL_MAX, 0},     {-DBL_MAX, 0},     {DBL_TRUE_MIN, 0},
-          };
+  };
+  // 0.1234567891 with eight decimals lands 9e-11 away: inside the absolute tolerance.
+  const Case cases[] = {
+      {60, 0},           {0.1, 1},   {0.125, 3},   {1.0 / 3, 9},  {-1234.5, 1},
+      {0.25, 2},         {1e-10, 0}, {5e-10, 0},   {2e-9, 9},     {0.123456789, 8},
+      {0.1234567891, 8}, {1e300, 0}, {DBL_MAX, 0}, {-DBL_MAX, 0}, {DBL_TRUE_MIN, 0},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
     EXPECT_EQ(prec_of(c.value), c.p);
