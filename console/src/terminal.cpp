@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,19 +14,62 @@
 namespace console {
 namespace {
 
-// Set once colours have been sent, read by the signal handler.
+// Set once colours have been sent, read by the signal handlers.
 volatile std::sig_atomic_t attributes_changed = 0;
 
-void write_reset_now() {
-  // Only async-signal-safe calls here: the handler uses this too.
-  ssize_t ignored = ::write(STDOUT_FILENO, kResetAttributes.data(), kResetAttributes.size());
+// The last background and text colour sequences sent, so that a program continued after a stop
+// can put its colours back. A length is set only after its bytes, as a handler may read them.
+struct SentColour {
+  char bytes[16];
+  volatile std::sig_atomic_t length;
+};
+SentColour sent_colours[2];
+
+void write_now(const char* bytes, std::size_t length) {
+  // Only async-signal-safe calls here: the handlers use this too.
+  ssize_t ignored = ::write(STDOUT_FILENO, bytes, length);
   (void)ignored;
+}
+
+void write_reset_now() {
+  write_now(kResetAttributes.data(), kResetAttributes.size());
+}
+
+void remember_colour(int sgr_base, std::string_view sequence) {
+  SentColour& sent = sent_colours[sgr_base == 40 ? 0 : 1];
+  sent.length = 0;
+  std::memcpy(sent.bytes, sequence.data(), sequence.size());
+  sent.length = static_cast<std::sig_atomic_t>(sequence.size());
 }
 
 extern "C" void reset_and_die(int sig) {
   if (attributes_changed) write_reset_now();
   std::signal(sig, SIG_DFL);
   std::raise(sig);
+}
+
+// A stop (Ctrl-Z) hands the terminal back to the shell: in its own colours while the program is
+// stopped, in the program's again once it is continued.
+extern "C" void reset_and_stop(int sig) {
+  int saved_errno = errno;
+  if (attributes_changed) write_reset_now();
+  std::signal(sig, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, sig);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  std::raise(sig);
+  // Continued.
+  std::signal(sig, reset_and_stop);
+  if (attributes_changed) {
+    for (const SentColour& sent : sent_colours) write_now(sent.bytes, sent.length);
+  }
+  errno = saved_errno;
+}
+
+bool ignored_at_start(int sig) {
+  struct sigaction current;
+  return sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
 }
 
 std::size_t sgr(char* buf, int base, int pc_index) {
@@ -74,9 +118,11 @@ void Screen::set_text_colour(int pc_index) {
 void Screen::send_colour(int sgr_base, int pc_index) {
   if (!caps_.colour) return;
   char buf[16];
+  std::string_view sequence(buf, sgr(buf, sgr_base, pc_index));
+  remember_colour(sgr_base, sequence);
   attributes_changed = 1;
   coloured_ = true;
-  write(std::string_view(buf, sgr(buf, sgr_base, pc_index)));
+  write(sequence);
 }
 
 void Screen::clear() {
@@ -84,12 +130,11 @@ void Screen::clear() {
 }
 
 void guard_terminal_attributes() {
+  // A signal ignored from the start (nohup, a background job) stays ignored.
   for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
-    // A signal ignored from the start (nohup, a background job) stays ignored.
-    struct sigaction current;
-    if (sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
-    std::signal(sig, reset_and_die);
+    if (!ignored_at_start(sig)) std::signal(sig, reset_and_die);
   }
+  if (!ignored_at_start(SIGTSTP)) std::signal(SIGTSTP, reset_and_stop);
 }
 
 void reset_terminal_at_exit() {

@@ -185,17 +185,20 @@ expect_colours() {
   done
 }
 
-# The marker the shell writes after the program is in the terminal's default colours.
-expect_marker_in_default_colours() {
-  local i
+# The row that ends with the text has that text in the colour of the letter.
+expect_row_end_colours() {
+  local text=$1 letter=$2 i
   for ((i = 0; i < 25; i++)); do
-    [[ ${rows[i]-} == *"after the program" ]] || continue
-    local tail=${attrs[i]:${#rows[i]}-17}
-    [ "$tail" = "................." ] || fail "the text after the program has colours '$tail'"
+    [[ ${rows[i]-} == *"$text" ]] || continue
+    local got=${attrs[i]:${#rows[i]}-${#text}} want=${text//?/$letter}
+    [ "$got" = "$want" ] || fail "'$text' has colours '$got', expected '$want'"
     return
   done
-  fail "no text after the program on the screen"
+  fail "no row ends with '$text'"
 }
+
+# The marker the shell writes after the program is in the terminal's default colours.
+expect_marker_in_default_colours() { expect_row_end_colours "after the program" .; }
 
 raw_output() { cat "$work/$run.raw"; }
 expect_no_control_sequence() {
@@ -280,6 +283,27 @@ expect_status 130
 [[ ${rows[4]-} == "Strokes per minute [1,000] ? ^Cafter the program" ]] ||
   fail "row 4 is '${rows[4]-}'"
 expect_colours Y 0 3
+expect_marker_in_default_colours
+
+# Ctrl-Z at the second prompt, under a shell with job control: the shell's own text while the
+# program is stopped is in its default colours; continued, the program sets its colours again.
+start suspend "set -m; $ENV_COLOUR '$program'; printf 'while stopped\\n'; fg"
+reply "${PROMPTS[0]}" ""
+wait_until "the second prompt" last_row_ends_with "${PROMPTS[1]}"
+tm send-keys -t "$run" C-z
+wait_until "the text while stopped" raw_has "while stopped"
+colours_again() { raw_output | sed -n '/while stopped/,$p' | grep -qF $'\e[42m\e[93m'; }
+wait_until "the colours set again" colours_again
+tm send-keys -t "$run" Enter
+for i in 2 3 4; do reply "${PROMPTS[i]}" ""; done
+finish
+expect_status 0
+raw=$(raw_output)
+stopping=${raw%%while stopped*}
+[[ ${stopping##*"${PROMPTS[1]}"} == *$'\e[0m'* ]] || fail "no reset between the prompt and the stop"
+expect_row_end_colours "while stopped" .
+expect_row_end_colours "${PROMPTS[4]}" Y
+expect_row_end_colours "Total horsepower produced = 0.7921 hp" Y
 expect_marker_in_default_colours
 
 # NO_COLOR: cleared and homed, but no colour at all.

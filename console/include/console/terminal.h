@@ -62,7 +62,8 @@ class Screen {
 
 // Makes sure the user's terminal is left in its default colours: at normal exit (call
 // `reset_terminal_at_exit`) and when SIGINT, SIGQUIT, SIGTERM or SIGHUP end the program, which
-// then dies of that signal (status 128 + its number). Signals ignored at start are left ignored.
+// then dies of that signal (status 128 + its number). A stop (SIGTSTP, Ctrl-Z) resets them too,
+// and a continued program sets its colours again. Signals ignored at start are left ignored.
 void guard_terminal_attributes();
 void reset_terminal_at_exit();
 
