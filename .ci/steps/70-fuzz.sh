@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 . .ci/lib.sh
 
-# libclang_rt.fuzzer comes in libclang-rt-14-dev, which clang only recommends.
+# libFuzzer, like the sanitizers, comes in libclang-rt-14-dev.
 need_packages clang libclang-rt-14-dev
 
 root=$PWD
