@@ -7,7 +7,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -29,23 +28,8 @@ bool lands_within_tolerance(double value, bool single, double back) {
   return std::fabs(value - back) < kTolerance;
 }
 
-// One step of the search for any real letter: printf's conversion, read back with strtod.
-bool printf_step_lands(double value, bool single, char letter, int p) {
-  const char format[] = {'%', '.', static_cast<char>('0' + p), letter, '\0'};
-  char text[kFixedTextCapacity];
-  std::snprintf(text, sizeof text, format, value);
-  return lands_within_tolerance(value, single, std::strtod(text, nullptr));
-}
-
-int printf_search(double value, bool single, char letter) {
-  CLocaleScope c_locale;
-  for (int p = 0; p < kNoPrecision; ++p) {
-    if (printf_step_lands(value, single, letter, p)) return p;
-  }
-  return kNoPrecision;
-}
-
-// The same step with the text written by <charconv> ("%.pf" or "%.pe").
+// One step of the search: the text of "%.pf" or "%.pe", written by <charconv>, read back with
+// strtod.
 bool exact_step_lands(double value, bool single, std::chars_format form, int p) {
   char text[kFixedTextCapacity];
   *std::to_chars(text, text + sizeof text - 1, value, form, p).ptr = '\0';
@@ -142,8 +126,8 @@ Rounding round_shortest(const Digits& d, std::uint64_t kept, int n) {
   return {static_cast<double>(up ? unit - rest : rest) * d.unit, kept + (up ? 1 : 0)};
 }
 
-// What printf_search gives for a finite value under 'f' (fixed) or 'e' (scientific), from the
-// shortest text D in that form.
+// What the plain search (format at each precision, read back, compare) gives for a finite value
+// under 'f' (fixed) or 'e' (scientific), from the shortest text D in that form.
 //
 // Every precision that keeps all of D's digits writes a text at least as close to the value as
 // D, so it reads back as the value itself, except perhaps for a power of two, whose gap below is
@@ -230,7 +214,8 @@ std::size_t write_fixed(double value, const Shortest& s, const Digits& d, int p,
 }  // namespace
 
 int search_precision(double value, bool single, char letter) {
-  if (!std::isfinite(value)) return printf_search(value, single, letter);
+  // No text reads back within the tolerance of an infinity or a NaN: their difference is NaN.
+  if (!std::isfinite(value)) return kNoPrecision;
   Shortest s;
   switch (letter) {
     case 'f':
