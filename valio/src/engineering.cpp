@@ -1,11 +1,11 @@
 #include "engineering.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
+#include <cstring>
 #include <limits>
 
-#include "c_locale.h"
 #include "precision.h"
 
 namespace valio::detail {
@@ -60,12 +60,17 @@ bool reaches_thousand(const EngineeringText& text) {
 
 template <typename Real>
 void write_scaled(Scaled<Real> s, bool single, EngineeringText& text) {
-  int decimals = search_precision(s.mantissa, single, 'f');
-  CLocaleScope c_locale;
-  int n = std::snprintf(text.data, sizeof text.data, "%.*f E%d", decimals,
-                        static_cast<double>(s.mantissa), s.exponent);
-  text.size = static_cast<std::size_t>(n);
-  text.mantissa_last_digit = std::string_view(text.data, text.size).find(' ') - 1;
+  // The mantissa lies below 1000 (or has just rounded up to it) and has at most ten decimals.
+  char mantissa[kFixedTextCapacity];
+  int decimals;
+  std::size_t n = search_fixed_precision(s.mantissa, single, mantissa, decimals);
+  std::memcpy(text.data, mantissa, n);
+  text.mantissa_last_digit = n - 1;
+  text.data[n++] = ' ';
+  text.data[n++] = 'E';
+  n = static_cast<std::size_t>(
+      std::to_chars(text.data + n, text.data + sizeof text.data, s.exponent).ptr - text.data);
+  text.size = n;
 }
 
 template <typename Real>
