@@ -48,8 +48,8 @@ const std::vector<std::int16_t> kInt16s = {0, 60, 1000, -1234, 32767, -32768};
 const std::vector<std::int32_t> kInt32s = {0, 60, 1234567, -1234567, 2147483647, -2147483647 - 1};
 const std::vector<double> kEngineering = {12345, 0.012345, -0.0015, 1000, 60, 1.5e10};
 const std::vector<const char*> kReplies = {"", "75", "  75 psi", "abc", "1.5", "1000", "0.25"};
+// kReplies as the lines VIN reads.
 constexpr std::string_view kReplyLines = "\n75\n  75 psi\nabc\n1.5\n1000\n0.25\n";
-constexpr int kReplyLineCount = 7;
 
 void count_values(benchmark::State& state, std::size_t per_iteration) {
   state.counters["values"] = static_cast<double>(per_iteration);
@@ -114,10 +114,12 @@ void vin_prompts(benchmark::State& state) {
   console::redirect(&sink, &input);
   double v = 0;
   for (auto _ : state) {
-    for (int i = 0; i < kReplyLineCount; ++i) valio::VIN("Steam pressure", &v, "lf", 60, "psi");
+    for (std::size_t i = 0; i < kReplies.size(); ++i) {
+      valio::VIN("Steam pressure", &v, "lf", 60, "psi");
+    }
   }
   console::redirect(nullptr, nullptr);
-  count_values(state, kReplyLineCount);
+  count_values(state, kReplies.size());
 }
 
 const char* const kBaseline = "snprintf %.9f: mixed doubles";
