@@ -1,5 +1,10 @@
 # Helpers for the CI steps. Sourced, not run.
 
+# Runs a command as root, through sudo when not root already.
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
 # Installs the Debian packages among the arguments that are not installed yet.
 need_packages() {
   local missing=()
@@ -9,12 +14,10 @@ need_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "ci: installing ${missing[*]}"
-  local sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
   if [ -z "${CI_APT_UPDATED:-}" ]; then
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
     export CI_APT_UPDATED=1
   fi
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
     "${missing[@]}" </dev/null
 }

@@ -12,9 +12,6 @@ fail() {
   echo "50-install: FAILED: $*" >&2
   exit 1
 }
-as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
 
 # Compares a command's output with what it should be.
 expect_output() {
