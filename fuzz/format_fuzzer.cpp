@@ -15,6 +15,7 @@
 #include <type_traits>
 
 #include "../tests/support/console_capture.h"
+#include "../tests/support/reference_precision.h"
 #include "fuzz_support.h"
 #include "valio/valio.h"
 
@@ -218,17 +219,6 @@ double real_of(const std::uint8_t* bits, int code) {
   return code == 8 ? load<float>(bits) : load<double>(bits);
 }
 
-// The least p from 0 to 9 whose "%.p" text of the real reads back within 1e-9, else 10.
-int reference_precision(double v, bool single, char letter) {
-  for (int p = 0; p <= 9; ++p) {
-    std::string text = printf_text("%." + std::to_string(p) + letter, v);
-    double back = fuzz::in_c_locale([&] { return std::strtod(text.c_str(), nullptr); });
-    if (single) back = static_cast<float>(back);
-    if (std::fabs(v - back) < 1e-9) return p;
-  }
-  return 10;
-}
-
 // The value text before grouping, by the C library alone: the spec's literal text and the
 // conversion between.
 struct RefText {
@@ -247,8 +237,9 @@ std::string printf_conversion(std::string_view spec, int code, const RefConversi
   if (code <= 7) return printf_integer(format, conv, integer_of(bits, code));
   if (is_bare_real(spec, code)) {
     const int p = valio::prec(bits, spec);
-    fuzz::check(p == reference_precision(real_of(bits, code), code == 8, conv.letter),
-                "prec is the least precision that reads back within 1e-9", std::string(spec));
+    fuzz::check(
+        p == testing_support::reference_precision(real_of(bits, code), code == 8, conv.letter),
+        "prec is the least precision that reads back within 1e-9", std::string(spec));
     return printf_text("%." + std::to_string(p) + (code == 9 ? "l" : "") + conv.letter,
                        real_of(bits, code));
   }

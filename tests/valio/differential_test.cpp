@@ -13,23 +13,12 @@
 #include <string>
 
 #include "../support/console_capture.h"
+#include "../support/reference_precision.h"
 #include "valio/valio.h"
 
 namespace {
 
-// The search done the straightforward way: printf, strtod, and the float rounding for singles.
-int reference_prec(double value, bool single, char letter) {
-  for (int p = 0; p <= 9; ++p) {
-    char format[8];
-    std::snprintf(format, sizeof format, "%%.%d%s%c", p, single ? "" : "l", letter);
-    char text[400];
-    std::snprintf(text, sizeof text, format, value);
-    double back = std::strtod(text, nullptr);
-    if (single) back = static_cast<float>(back);
-    if (std::fabs(value - back) < 1e-9) return p;
-  }
-  return 10;
-}
+using testing_support::reference_precision;
 
 // Commas between the groups of three integer digits of a "%f" text.
 std::string grouped(std::string text) {
@@ -139,14 +128,16 @@ class Comparison {
   void check(T value, const char* f_spec, const char* e_spec, const char* g_spec,
              bool with_e_and_g) {
     const bool single = sizeof(T) == sizeof(float);
-    int expected = reference_prec(value, single, 'f');
+    int expected = reference_precision(value, single, 'f');
     ASSERT_EQ(valio::prec(&value, f_spec), expected) << describe(value);
     capture_.clear();
     valio::vpr("", &value, f_spec);
     ASSERT_EQ(capture_.text(), reference_fixed_text(value, expected)) << describe(value);
     if (with_e_and_g) {
-      ASSERT_EQ(valio::prec(&value, e_spec), reference_prec(value, single, 'e')) << describe(value);
-      ASSERT_EQ(valio::prec(&value, g_spec), reference_prec(value, single, 'g')) << describe(value);
+      ASSERT_EQ(valio::prec(&value, e_spec), reference_precision(value, single, 'e'))
+          << describe(value);
+      ASSERT_EQ(valio::prec(&value, g_spec), reference_precision(value, single, 'g'))
+          << describe(value);
     }
     ++compared_;
   }
