@@ -32,7 +32,7 @@ constexpr Case kCases[] = {
 };
 
 constexpr std::size_t kGuard = 16;
-constexpr std::size_t kTextCapacity = 40;  // what a text variable receiving a reply must hold
+using valio::kTextCapacity;  // what a text variable receiving a reply must hold
 
 std::size_t width_of(valio::TypeCode code) {
   return code == 1 ? kTextCapacity : fuzz::width_of(code);
