@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "../tests/support/comma_locale.h"
 #include "../tests/support/console_capture.h"
 #include "../tests/support/transcript.h"
 #include "dialogue.h"
@@ -66,7 +67,7 @@ std::size_t count(std::string_view text, std::string_view part) {
   return n;
 }
 
-const bool kCommaLocale = fuzz::use_decimal_comma_locale();
+const bool kCommaLocale = testing_support::use_decimal_comma_locale();
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "../tests/support/comma_locale.h"
 #include "../tests/support/console_capture.h"
 #include "../tests/support/reference_precision.h"
 #include "fuzz_support.h"
@@ -461,7 +462,7 @@ std::string text_layout(const char* address, std::string_view spec, bool& accept
          std::string(layout.right_pad, ' ') + std::string(layout.suffix);
 }
 
-const bool kCommaLocale = fuzz::use_decimal_comma_locale();
+const bool kCommaLocale = testing_support::use_decimal_comma_locale();
 
 }  // namespace
 

@@ -81,15 +81,6 @@ class Bytes {
   std::string_view rest_;
 };
 
-// The program's locale set to one with a decimal comma, when the machine has one, so every
-// target also proves that the library's conversions ignore it.
-inline bool use_decimal_comma_locale() {
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "nl_NL.UTF-8"}) {
-    if (std::setlocale(LC_ALL, name)) return true;
-  }
-  return false;
-}
-
 // Runs `reference` (the C library's own conversions) in the "C" locale and returns its result.
 template <typename F>
 auto in_c_locale(F&& reference) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/support/comma_locale.h"
 #include "../tests/support/console_capture.h"
 #include "fuzz_support.h"
 #include "valio/valio.h"
@@ -237,7 +238,7 @@ void check_prompt(const Case& c, double deflt, std::string_view input, bool with
       var, reference_scan(c.code, reply.c_str()).value_or(reference_default(c.code, deflt)), what);
 }
 
-const bool kCommaLocale = fuzz::use_decimal_comma_locale();
+const bool kCommaLocale = testing_support::use_decimal_comma_locale();
 
 }  // namespace
 

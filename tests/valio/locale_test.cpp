@@ -3,21 +3,15 @@
 #include <clocale>
 #include <string>
 
+#include "../support/comma_locale.h"
 #include "../support/console_capture.h"
 #include "valio/valio.h"
 
 namespace {
 
-// A locale whose decimal point is ',', when the machine has one.
-const char* comma_locale() {
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "nl_NL.UTF-8"}) {
-    if (std::setlocale(LC_ALL, name)) return name;
-  }
-  return nullptr;
-}
-
 TEST(LocaleTest, OutputAndRepliesIgnoreTheProgramsLocale) {
-  if (!comma_locale()) GTEST_SKIP() << "no locale with a decimal comma on this machine";
+  if (!testing_support::use_decimal_comma_locale())
+    GTEST_SKIP() << "no locale with a decimal comma on this machine";
   testing_support::ConsoleCapture capture("2.75\n");
   double v = 1234.5;
   valio::vpr("v", &v, "lf");
