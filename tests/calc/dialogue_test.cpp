@@ -20,16 +20,12 @@ std::string dialogue(const std::string& input) {
 }
 
 TEST(DialogueTest, AllDefaults) {
-  EXPECT_EQ(dialogue("\n\n\n\n\n"), transcript("\nPrimary piston end hp produced = 0.4016 hp\n"
-                                               "Secondary piston end hp produced = 0.3905 hp\n"
-                                               "Total horsepower produced = 0.7921 hp\n"));
+  EXPECT_EQ(dialogue("\n\n\n\n\n"), transcript(testing_support::kDefaultResults));
 }
 
 TEST(DialogueTest, AnswersReachTheArithmetic) {
   EXPECT_EQ(dialogue("100\n12\n200\n8\n0\n"),
-            transcript("\nPrimary piston end hp produced = 30.4639 hp\n"
-                       "Secondary piston end hp produced = 0.0000 hp\n"
-                       "Total horsepower produced = 30.4639 hp\n"));
+            transcript(testing_support::results("30.4639", "0.0000", "30.4639")));
 }
 
 TEST(DialogueTest, ResultLinesLikePrintf) {

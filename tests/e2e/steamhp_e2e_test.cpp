@@ -9,6 +9,7 @@
 namespace {
 
 using testing_support::kDefaultResults;
+using testing_support::results;
 using testing_support::transcript;
 
 e2e::RunResult run_steamhp(const std::string& input, e2e::RunOptions options = {}) {
@@ -17,29 +18,22 @@ e2e::RunResult run_steamhp(const std::string& input, e2e::RunOptions options = {
 }
 
 TEST(SteamhpE2eTest, TranscriptsOnAPipe) {
-  const std::string full_engine =
-      "\nPrimary piston end hp produced = 30.4639 hp\n"
-      "Secondary piston end hp produced = 28.5599 hp\n"
-      "Total horsepower produced = 59.0239 hp\n";
+  const std::string full_engine = results("30.4639", "28.5599", "59.0239");
   const struct {
     const char* name;
     std::string input;
     std::string out;
   } cases[] = {
       {"all defaults", "\n\n\n\n\n", transcript(kDefaultResults)},
-      {"full engine", "100\n12\n200\n8\n2\n", transcript(full_engine.c_str())},
-      {"CRLF replies", "100\r\n12\r\n200\r\n8\r\n2\r\n", transcript(full_engine.c_str())},
-      {"no newline after the last reply", "100\n12\n200\n8\n2", transcript(full_engine.c_str())},
-      {"80psi and abc", "80psi\nabc\n\n\n\n",
-       transcript("\nPrimary piston end hp produced = 0.5355 hp\n"
-                  "Secondary piston end hp produced = 0.5206 hp\n"
-                  "Total horsepower produced = 1.0561 hp\n")},
+      {"full engine", "100\n12\n200\n8\n2\n", transcript(full_engine)},
+      {"CRLF replies", "100\r\n12\r\n200\r\n8\r\n2\r\n", transcript(full_engine)},
+      {"no newline after the last reply", "100\n12\n200\n8\n2", transcript(full_engine)},
+      {"80psi and abc", "80psi\nabc\n\n\n\n", transcript(results("0.5355", "0.5206", "1.0561"))},
       {"a 200-character reply is one reply", std::string(200, '1') + "\n\n\n\n\n",
        // The first 39 digits are the pressure; the rest of the line is dropped.
-       transcript(
-           "\nPrimary piston end hp produced = 743748260793039807339223638368845824.0000 hp\n"
-           "Secondary piston end hp produced = 723088586882121985721816562966462464.0000 hp\n"
-           "Total horsepower produced = 1466836847675161793061040201335308288.0000 hp\n")},
+       transcript(results("743748260793039807339223638368845824.0000",
+                          "723088586882121985721816562966462464.0000",
+                          "1466836847675161793061040201335308288.0000"))},
       {"end of input at once", "", transcript(kDefaultResults)},
       {"end of input after the first prompt", "\n", transcript(kDefaultResults)},
       {"end of input after the second prompt", "\n\n", transcript(kDefaultResults)},
