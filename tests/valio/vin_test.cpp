@@ -25,7 +25,7 @@ Asked<T> ask(const char* spec, double deflt, const std::string& input, T initial
              const char* label = "Q", const char* unit = "") {
   ConsoleCapture capture(input);
   T v = initial;
-  valio::VIN(label, &v, spec, deflt, unit);
+  valio::VIN(label, static_cast<void*>(&v), spec, deflt, unit);
   return {v, capture.text()};
 }
 

@@ -2,12 +2,10 @@
 
 #include <cstring>
 
+#include "chars.h"
+
 namespace valio::detail {
 namespace {
-
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 // The position counted from, as a signed number so the walk below can pass zero.
 long group_start(const char* text, std::size_t size, std::size_t last_digit) {

@@ -243,9 +243,9 @@ std::size_t search_fixed_precision(double value, bool single, char* out, int& pr
 
 int prec(const void* address, std::string_view spec) {
   TypeCode code = cf(spec);
-  char letter = detail::real_letter(spec);
-  if (code != 8 && code != 9) return 0;
-  return detail::search_precision(detail::load_real(address, code), code == 8, letter);
+  if (!detail::is_real(code)) return 0;
+  return detail::search_precision(detail::load_real(address, code), detail::is_single(code),
+                                  detail::real_letter(spec));
 }
 
 }  // namespace valio

@@ -1,11 +1,9 @@
 #include "console/console.h"
+#include "routines.h"
 #include "valio/valio.h"
 
 namespace valio {
 namespace {
-
-// The reply line: at most 39 characters are read.
-constexpr std::size_t kReplyCapacity = 40;
 
 void write_closing(std::string_view unit) {
   if (!unit.empty()) {
@@ -17,27 +15,36 @@ void write_closing(std::string_view unit) {
 
 }  // namespace
 
-void VIN(std::string_view label, void* address, std::string_view spec, double default_value,
-         std::string_view unit) {
+namespace detail {
+
+void ask_value(std::string_view label, void* address, const Spec& spec, double default_value,
+               std::string_view unit) {
   console::write(label);
   console::write(" [");
-  TypeCode code = cf(spec);
-  if (code < 0 || !accepts(spec)) return console::write_line("VIN ERROR");
+  report_unrecognised(spec.code);
+  if (!spec.accepted) return console::write_line("VIN ERROR");
 
-  char reply[kReplyCapacity];
-  if (code == 1) {
+  char reply[kTextCapacity];
+  if (spec.code == codes::kText) {
     console::write(static_cast<const char*>(address));
     console::write("] ? ");
     console::read_reply(reply, sizeof reply);
-    scan_reply(reply, address, code);
+    scan_reply(reply, address, spec.code);
     return;
   }
-  alignas(8) unsigned char shown_default[8];
-  store_default(shown_default, code, default_value);
-  vpr("", shown_default, spec);
+  alignas(double) unsigned char shown_default[sizeof(double)];  // the widest variable
+  store_default(shown_default, spec.code, default_value);
+  write_value("", shown_default, spec);
   write_closing(unit);
   console::read_reply(reply, sizeof reply);
-  if (!scan_reply(reply, address, code)) store_default(address, code, default_value);
+  if (!scan_reply(reply, address, spec.code)) store_default(address, spec.code, default_value);
+}
+
+}  // namespace detail
+
+void VIN(std::string_view label, void* address, std::string_view spec, double default_value,
+         std::string_view unit) {
+  detail::ask_value(label, address, parse_spec(spec), default_value, unit);
 }
 
 }  // namespace valio

@@ -1,4 +1,5 @@
 #include "console/console.h"
+#include "routines.h"
 #include "spec.h"
 #include "valio/valio.h"
 
@@ -28,25 +29,26 @@ bool holds_newline(std::string_view text) {
 
 }  // namespace
 
-TypeCode cf(std::string_view spec) {
-  TypeCode code = classify(spec);
+namespace detail {
+
+void report_unrecognised(TypeCode code) {
   if (code < 0) console::write_line("cf ERROR");
-  return code;
 }
 
-void vpr(std::string_view label, const void* address, std::string_view spec) {
-  TypeCode code = cf(spec);
+void write_value(std::string_view label, const void* address, const Spec& spec) {
+  report_unrecognised(spec.code);
   ValueText value;
   TextLayout text;
-  bool ok = code == 1 ? layout_text(static_cast<const char*>(address), spec, text)
-                      : code >= 0 && format_value(address, spec, value);
+  const bool is_text = spec.code == codes::kText;
+  bool ok = is_text ? layout_text(static_cast<const char*>(address), spec, text)
+                    : format_value(address, spec, value);
   if (!ok) return console::write_line("vpr ERROR");
   if (!label.empty()) {
     console::write(label);
     console::write(" = ");
   }
   bool value_has_newline;
-  if (code == 1) {
+  if (is_text) {
     write_text(text);
     value_has_newline =
         holds_newline(text.prefix) || holds_newline(text.body) || holds_newline(text.suffix);
@@ -54,7 +56,19 @@ void vpr(std::string_view label, const void* address, std::string_view spec) {
     console::write(value.view());
     value_has_newline = holds_newline(value.view());
   }
-  if (holds_newline(spec) && !value_has_newline) console::write("\n");
+  if (holds_newline(spec.text) && !value_has_newline) console::write("\n");
+}
+
+}  // namespace detail
+
+TypeCode cf(std::string_view spec) {
+  TypeCode code = classify(spec);
+  detail::report_unrecognised(code);
+  return code;
+}
+
+void vpr(std::string_view label, const void* address, std::string_view spec) {
+  detail::write_value(label, address, parse_spec(spec));
 }
 
 }  // namespace valio

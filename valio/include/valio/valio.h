@@ -58,9 +58,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "valio/spec.h"
+
 namespace valio {
 
-using TypeCode = std::int8_t;
+// The characters a text variable given to `VIN` must hold, and so a reply line's capacity: a
+// reply of 39 characters and its terminator.
+inline constexpr std::size_t kTextCapacity = 40;
 
 // The type code of `spec`; writes the line "cf ERROR" when it is negative.
 TypeCode cf(std::string_view spec);
@@ -97,20 +101,27 @@ struct ValueText {
 // Formats the variable of a number or character spec (every code but 1) into `text`, grouped as
 // `vpr` writes it. Returns false, leaving the variable unread, when the spec is refused.
 bool format_value(const void* address, std::string_view spec, ValueText& text);
+bool format_value(const void* address, const Spec& spec, ValueText& text);
 
 // How a text variable is laid out by an 's' spec: literal text, padding and the text itself.
+// `prefix` and `suffix` view its own buffers, so a layout is neither copied nor moved.
 struct TextLayout {
   std::string_view prefix;  // the spec's literal text before the conversion, "%%" already undone
   std::size_t left_pad = 0;
   std::string_view body;
   std::size_t right_pad = 0;
   std::string_view suffix;
-  char prefix_buf[64];
-  char suffix_buf[64];
+  char prefix_buf[kMaxSpecLength];
+  char suffix_buf[kMaxSpecLength];
+
+  TextLayout() = default;
+  TextLayout(const TextLayout&) = delete;
+  TextLayout& operator=(const TextLayout&) = delete;
 };
 
 // Lays out the zero-terminated text at `address` under a code-1 spec. False when refused.
 bool layout_text(const char* address, std::string_view spec, TextLayout& layout);
+bool layout_text(const char* address, const Spec& spec, TextLayout& layout);
 
 // Whether `vpr` and `VIN` accept `spec` (see above).
 bool accepts(std::string_view spec);
@@ -124,6 +135,12 @@ void store_default(void* address, TypeCode code, double default_value);
 // code ("%c", a short, int or long integer, "%f" or "%lf"), through a 64-bit temporary for the
 // integers so nothing outside the variable is written. Text (code 1) takes a non-empty reply, cut
 // to 39 characters. Returns false, leaving the variable untouched, when the reply yields no value.
+//
+// A number may be written with its digits in groups of three, as `vpr` writes them: for codes 2
+// to 9, when the reply begins (after white space and a sign) with one to three digits and then
+// groups of a comma and three digits, the commas up to the last group that no digit follows are
+// dropped before the scan. So '1,500' reads 1500 and '-1,234,567.5' -1234567.5, while '1,5' and
+// '1,0000' still read 1. A text longer than a reply line (39 characters) is scanned as it is.
 bool scan_reply(const char* reply, void* address, TypeCode code);
 
 }  // namespace valio
