@@ -16,7 +16,7 @@ namespace {
 
 // The next reply read as a double, or the default when it holds none.
 double next_answer(std::string_view& input, double deflt) {
-  const std::string reply = fuzz::first_reply_line(input);
+  const std::string reply = fuzz::ungrouped(fuzz::first_reply_line(input).c_str());
   double v;
   bool read = fuzz::in_c_locale([&] { return std::sscanf(reply.c_str(), "%lf", &v) == 1; });
   return read ? v : deflt;
