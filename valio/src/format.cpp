@@ -143,7 +143,7 @@ std::size_t format_bare_real(Conversion& conv, const void* address, TypeCode cod
   double v = detail::load_real(address, code);
   if ((conv.letter == 'f' || conv.letter == 'F') && std::isfinite(v) &&
       cap >= detail::kFixedTextCapacity) {
-    return detail::search_fixed_precision(v, detail::is_single(code), out, conv.precision);
+    return detail::search_fixed_precision(v, detail::is_single(code), out, cap, conv.precision);
   }
   conv.precision = detail::search_precision(v, detail::is_single(code), conv.letter);
   return format_conversion(conv, address, code, out, cap);
@@ -196,7 +196,7 @@ bool format_value(const void* address, const Spec& spec, ValueText& text) {
   // suffix cannot move the count into the mantissa.
   bool engineering = last_digit != detail::kLastDigit;
   if (engineering) n = detail::group_digits(text.data, n, last_digit);
-  n += detail::unescape(conv.suffix, text.data + n);
+  n += detail::unescape(conv.suffix, text.data + n, sizeof text.data - n);
   if (detail::type_info(code).grouped && !engineering) {
     n = detail::group_digits(text.data, n, detail::kLastDigit);
   }

@@ -4,6 +4,7 @@
 // precisions can land within the tolerance. Only a precision too close to call is tried the long
 // way, with the exact conversions of <charconv>, which write printf's texts, and strtod.
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -231,7 +232,10 @@ int search_precision(double value, bool single, char letter) {
   }
 }
 
-std::size_t search_fixed_precision(double value, bool single, char* out, int& precision) {
+std::size_t search_fixed_precision(double value, bool single, char* out, std::size_t cap,
+                                   int& precision) {
+  assert(cap >= kFixedTextCapacity);
+  (void)cap;
   Shortest s;
   write_shortest(value, single, std::chars_format::fixed, s);
   Digits d = fixed_digits(s);

@@ -1,5 +1,6 @@
 #include "spec.h"
 
+#include <cassert>
 #include <cstdio>
 
 #include "type_table.h"
@@ -178,7 +179,9 @@ char real_letter(std::string_view spec) {
   return at == std::string_view::npos ? '\0' : spec[at];
 }
 
-std::size_t unescape(std::string_view literal, char* out) {
+std::size_t unescape(std::string_view literal, char* out, std::size_t cap) {
+  assert(literal.size() <= cap);
+  (void)cap;
   std::size_t n = 0;
   for (std::size_t i = 0; i < literal.size(); ++i) {
     out[n++] = literal[i];
