@@ -15,7 +15,7 @@
 // A spec is bare ("lf", "d", "hu", "c", "s", "le") or full ("%8.2lf", "%5d"). `cf` classifies it
 // from the letters found anywhere in it, so literal text inside a full spec takes part.
 //
-// Type codes and the variable each one names:
+// Type codes and the variable each one names (valio::codes gives them names, kChar to kDouble):
 //
 //   code  selected by                       variable
 //   0     'c' anywhere                      char (one byte, shown sign-extended)
@@ -85,6 +85,9 @@ void VIN(std::string_view label, void* address, std::string_view spec, double de
          std::string_view unit);
 
 // --- The pure layer under vpr and VIN: no console, no state. ---
+//
+// Each routine that takes a spec as text parses it; the overloads taking a `Spec` (parse_spec,
+// in valio/spec.h) reuse one parse for many values.
 
 // The type code of `spec`, without writing anything.
 TypeCode classify(std::string_view spec);
