@@ -190,21 +190,19 @@ std::size_t unescape(std::string_view literal, char* out, std::size_t cap) {
   return n;
 }
 
-void conversion_format(const Conversion& conv, std::string_view length_text,
-                       ConversionFormat& out) {
-  // Each flag once, so any run of repeated flags fits.
-  char flags[8];
+void conversion_format(const Conversion& conv, const char* length_text, ConversionFormat& out) {
+  char flags[ConversionFormat::kFlags + 1];
   std::size_t nflags = 0;
   for (char f : std::string_view("-+ #0")) {
     if (contains(conv.flags, f)) flags[nflags++] = f;
   }
   flags[nflags] = '\0';
-  char width[16] = "";
-  char precision[16] = "";
+  char width[ConversionFormat::kNumber + 1] = "";
+  char precision[1 + ConversionFormat::kNumber + 1] = "";
   if (conv.width >= 0) std::snprintf(width, sizeof width, "%d", conv.width);
   if (conv.precision >= 0) std::snprintf(precision, sizeof precision, ".%d", conv.precision);
-  std::snprintf(out.text, sizeof out.text, "%%%s%s%s%.*s%c", flags, width, precision,
-                static_cast<int>(length_text.size()), length_text.data(), conv.letter);
+  std::snprintf(out.text, sizeof out.text, "%%%s%s%s%.2s%c", flags, width, precision, length_text,
+                conv.letter);
 }
 
 }  // namespace detail

@@ -30,10 +30,13 @@ std::size_t unescape(std::string_view literal, char (&out)[N]) {
 
 // The printf format of a conversion alone, its length modifier replaced: "%-8.2lf".
 struct ConversionFormat {
-  char text[32];
+  static constexpr std::size_t kFlags = 5;           // each of "-+ #0" once
+  static constexpr std::size_t kNumber = 11;         // any int: "-2147483648"
+  static constexpr std::size_t kLengthModifier = 2;  // "ll"
+  char text[1 + kFlags + kNumber + 1 + kNumber + kLengthModifier + 1 + 1];
 };
 
-// Builds the format of `conv` with the length modifier `length_text` (at most "ll").
-void conversion_format(const Conversion& conv, std::string_view length_text, ConversionFormat& out);
+// Builds the format of `conv` with the length modifier `length_text` ("", "L" or "ll").
+void conversion_format(const Conversion& conv, const char* length_text, ConversionFormat& out);
 
 }  // namespace valio::detail
