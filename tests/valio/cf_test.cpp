@@ -87,6 +87,12 @@ TEST(ParseSpecTest, OneParseServesManyValues) {
     ASSERT_TRUE(valio::format_value(&v, "%.2lf m", parsed_each_time));
     EXPECT_EQ(parsed_once.view(), parsed_each_time.view());
   }
+  testing_support::ConsoleCapture capture("7\n");
+  double v = 2.5;
+  valio::vpr("v", &v, spec);
+  valio::VIN("Q", &v, spec, 1.5, "m");
+  EXPECT_EQ(capture.text(), "v = 2.50 mQ [1.50 m m] ? ");
+  EXPECT_EQ(v, 7);
   const char name[] = "abc";
   valio::TextLayout layout;
   EXPECT_FALSE(valio::layout_text(name, spec, layout));  // a real's spec lays out no text

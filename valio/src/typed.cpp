@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "routines.h"
 #include "type_table.h"
 
 namespace valio::detail {
@@ -33,12 +32,12 @@ Spec spec_for_variable(TypeCode code, std::size_t size, const void* address,
 
 void vpr_variable(TypeCode code, std::size_t size, std::string_view label, const void* address,
                   std::string_view spec) {
-  write_value(label, address, spec_for_variable(code, size, address, spec));
+  valio::vpr(label, address, spec_for_variable(code, size, address, spec));
 }
 
 void vin_variable(TypeCode code, std::size_t size, std::string_view label, void* address,
                   std::string_view spec, double default_value, std::string_view unit) {
-  ask_value(label, address, spec_for_variable(code, size, address, spec), default_value, unit);
+  valio::VIN(label, address, spec_for_variable(code, size, address, spec), default_value, unit);
 }
 
 }  // namespace valio::detail

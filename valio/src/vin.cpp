@@ -15,13 +15,16 @@ void write_closing(std::string_view unit) {
 
 }  // namespace
 
-namespace detail {
+void VIN(std::string_view label, void* address, std::string_view spec, double default_value,
+         std::string_view unit) {
+  VIN(label, address, parse_spec(spec), default_value, unit);
+}
 
-void ask_value(std::string_view label, void* address, const Spec& spec, double default_value,
-               std::string_view unit) {
+void VIN(std::string_view label, void* address, const Spec& spec, double default_value,
+         std::string_view unit) {
   console::write(label);
   console::write(" [");
-  report_unrecognised(spec.code);
+  detail::report_unrecognised(spec.code);
   if (!spec.accepted) return console::write_line("VIN ERROR");
 
   char reply[kTextCapacity];
@@ -34,17 +37,10 @@ void ask_value(std::string_view label, void* address, const Spec& spec, double d
   }
   alignas(double) unsigned char shown_default[sizeof(double)];  // the widest variable
   store_default(shown_default, spec.code, default_value);
-  write_value("", shown_default, spec);
+  vpr("", shown_default, spec);
   write_closing(unit);
   console::read_reply(reply, sizeof reply);
   if (!scan_reply(reply, address, spec.code)) store_default(address, spec.code, default_value);
-}
-
-}  // namespace detail
-
-void VIN(std::string_view label, void* address, std::string_view spec, double default_value,
-         std::string_view unit) {
-  detail::ask_value(label, address, parse_spec(spec), default_value, unit);
 }
 
 }  // namespace valio

@@ -35,8 +35,20 @@ void report_unrecognised(TypeCode code) {
   if (code < 0) console::write_line("cf ERROR");
 }
 
-void write_value(std::string_view label, const void* address, const Spec& spec) {
-  report_unrecognised(spec.code);
+}  // namespace detail
+
+TypeCode cf(std::string_view spec) {
+  TypeCode code = classify(spec);
+  detail::report_unrecognised(code);
+  return code;
+}
+
+void vpr(std::string_view label, const void* address, std::string_view spec) {
+  vpr(label, address, parse_spec(spec));
+}
+
+void vpr(std::string_view label, const void* address, const Spec& spec) {
+  detail::report_unrecognised(spec.code);
   ValueText value;
   TextLayout text;
   const bool is_text = spec.code == codes::kText;
@@ -57,18 +69,6 @@ void write_value(std::string_view label, const void* address, const Spec& spec) 
     value_has_newline = holds_newline(value.view());
   }
   if (holds_newline(spec.text) && !value_has_newline) console::write("\n");
-}
-
-}  // namespace detail
-
-TypeCode cf(std::string_view spec) {
-  TypeCode code = classify(spec);
-  detail::report_unrecognised(code);
-  return code;
-}
-
-void vpr(std::string_view label, const void* address, std::string_view spec) {
-  detail::write_value(label, address, parse_spec(spec));
 }
 
 }  // namespace valio

@@ -50,7 +50,7 @@ struct Conversion {
 }  // namespace detail
 
 // A conversion spec, classified and parsed. It holds views into the spec's text, which must
-// outlive it.
+// outlive it. Make one with `parse_spec`: the routines that take it trust what it says.
 struct Spec {
   std::string_view text;                 // the spec as given
   TypeCode code = codes::kUnrecognised;  // what `cf` gives for it

@@ -78,11 +78,14 @@ int prec(const void* address, std::string_view spec);
 // Writes `label` and " = " (no label when it is empty), then the variable's value text. When the
 // spec holds a newline and the value text does not, a newline follows.
 void vpr(std::string_view label, const void* address, std::string_view spec);
+void vpr(std::string_view label, const void* address, const Spec& spec);  // parsed once
 
 // Prompts 'label [default unit] ? ', reads one reply line and stores it into the variable, or the
 // default when the reply yields no value. For text variables the current text is the default.
 void VIN(std::string_view label, void* address, std::string_view spec, double default_value,
          std::string_view unit);
+void VIN(std::string_view label, void* address, const Spec& spec, double default_value,
+         std::string_view unit);  // parsed once
 
 // --- The pure layer under vpr and VIN: no console, no state. ---
 //
