@@ -98,9 +98,9 @@ void vpr(std::string_view label, const char (&text)[N], std::string_view spec) {
   detail::vpr_variable(codes::kText, N, label, text, spec);
 }
 
-// A pointer carries no size (see above).
-template <typename P, typename = detail::if_char_pointer<P>>
-void vpr(std::string_view label, P&& text, std::string_view spec) = delete;
+// A pointer carries no size (see above); refused whether the spec is a text or parsed.
+template <typename P, typename AnySpec, typename = detail::if_char_pointer<P>>
+void vpr(std::string_view label, P&& text, const AnySpec& spec) = delete;
 
 template <typename T, typename = detail::if_typed<T>>
 void VIN(std::string_view label, T& variable, std::string_view spec, double default_value,
@@ -119,9 +119,9 @@ template <std::size_t N, std::enable_if_t<(N < kTextCapacity), int> = 0>
 void VIN(std::string_view label, char (&text)[N], std::string_view spec, double default_value,
          std::string_view unit) = delete;
 
-// A pointer carries no size (see above).
-template <typename P, typename = detail::if_any_char_pointer<P>>
-void VIN(std::string_view label, P&& text, std::string_view spec, double default_value,
+// A pointer carries no size (see above); refused whether the spec is a text or parsed.
+template <typename P, typename AnySpec, typename = detail::if_any_char_pointer<P>>
+void VIN(std::string_view label, P&& text, const AnySpec& spec, double default_value,
          std::string_view unit) = delete;
 
 }  // namespace valio
