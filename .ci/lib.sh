@@ -1,4 +1,5 @@
 # Helpers for the CI steps. Sourced, not run.
+# shellcheck shell=bash
 
 # as_root, install_packages and the package lists the build and the tests need.
 . "$(dirname "${BASH_SOURCE[0]}")/../tools/deps.sh"
@@ -9,6 +10,7 @@ need_packages() {
 }
 
 # What the program writes for five empty replies, with no terminal.
+# shellcheck disable=SC2034 # for the steps
 defaults_dialogue='STEAM ENGINE HORSEPOWER CALCULATION
 
 Steam pressure [60 psi] ? Stroke [1.5 in] ? Strokes per minute [1,000] ? Piston diameter [1.5 in] ? If single acting, enter zero for the following:

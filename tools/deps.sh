@@ -14,14 +14,7 @@ deps_say() {
 
 # Runs a command as root, through sudo when not root already.
 as_root() {
-  if [ "$(id -u)" -eq 0 ]; then
-    "$@"
-  elif command -v sudo >/dev/null 2>&1; then
-    sudo "$@"
-  else
-    deps_say "installing needs root: run this as root, or install sudo"
-    return 1
-  fi
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
 deps_apt_get() {
@@ -42,10 +35,10 @@ deps_known() {
 # Refreshes the package lists, at most once for the process and the programs it starts.
 deps_refresh_lists() {
   [ -z "${STEAMHP_APT_UPDATED:-}" ] || return 1
-  deps_say "refreshing the package lists"
-  deps_apt_get update || return 1
   STEAMHP_APT_UPDATED=1
   export STEAMHP_APT_UPDATED
+  deps_say "refreshing the package lists"
+  deps_apt_get update
 }
 
 # Installs the Debian packages among the arguments that are not installed yet. The package lists
@@ -59,6 +52,10 @@ install_packages() {
   [ -n "$deps_missing" ] || return 0
   if ! command -v apt-get >/dev/null 2>&1; then
     deps_say "no apt-get here: install the equivalents of$deps_missing yourself"
+    return 1
+  fi
+  if [ "$(id -u)" -ne 0 ] && ! command -v sudo >/dev/null 2>&1; then
+    deps_say "installing$deps_missing needs root: run this as root, or install sudo"
     return 1
   fi
   deps_say "installing$deps_missing"
