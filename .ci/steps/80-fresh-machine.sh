@@ -8,10 +8,13 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 . .ci/lib.sh
 
-# Mounts made here vanish with this process's own mount namespace, whatever ends it.
+# As root (chroot, mounts), in a mount namespace of its own: the mounts made here vanish with it,
+# whatever ends it.
 if [ -z "${STEAMHP_FRESH_NAMESPACE:-}" ]; then
   need_packages mmdebstrap
-  exec unshare --mount --propagation private env STEAMHP_FRESH_NAMESPACE=1 bash "$0" "$@"
+  as_root unshare --mount --propagation private \
+    env STEAMHP_FRESH_NAMESPACE=1 ${JOBS:+JOBS=$JOBS} bash "$0" "$@"
+  exit
 fi
 
 suite=bookworm
