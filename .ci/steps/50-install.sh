@@ -29,13 +29,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-defaults_dialogue='STEAM ENGINE HORSEPOWER CALCULATION
-
-Steam pressure [60 psi] ? Stroke [1.5 in] ? Strokes per minute [1,000] ? Piston diameter [1.5 in] ? If single acting, enter zero for the following:
-Con rod diameter for double acting engine [0.25 in] ? 
-Primary piston end hp produced = 0.4016 hp
-Secondary piston end hp produced = 0.3905 hp
-Total horsepower produced = 0.7921 hp'
 cmake_consumer_output='Total = 1,234,567.25
 Count = 1,000
 vpr ERROR'

@@ -101,14 +101,16 @@ void set_up_stdout(const RunOptions& options, int out_fd) {
 }
 
 // Default dispositions and no blocked signals, as a fresh login would give, except those the
-// options want ignored; no core files from the signals that dump one.
+// options want ignored; no core files from the signals that dump one. A signal the harness itself
+// ignores (SIGPIPE here, SIGINT and SIGQUIT when a script starts it with `&`) would stay ignored
+// across the exec, so every one is reset; handlers reset themselves at the exec.
 void set_up_signals(const RunOptions& options) {
   rlimit no_core = {0, 0};
   setrlimit(RLIMIT_CORE, &no_core);
+  for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);  // SIGKILL and SIGSTOP refuse
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
-  signal(SIGPIPE, SIG_DFL);
   for (int sig : options.ignored_signals) signal(sig, SIG_IGN);
 }
 

@@ -1,4 +1,6 @@
 // Runs a program as a child process with given standard input, collecting its output and status.
+// The child starts as from a fresh login whatever the harness inherited: every signal at its
+// default disposition and none blocked, except those a run asks to be ignored.
 //
 // When the environment variable STEAMHP_E2E_RUNNER holds a command (an absolute path and its
 // options, separated by spaces), the program runs under it, for instance under a memory checker.
