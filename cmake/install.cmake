@@ -41,6 +41,7 @@ if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}" OR IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDE
   set(valio_pc_prefix "${CMAKE_INSTALL_PREFIX}")
 else()
   file(RELATIVE_PATH valio_pc_up /prefix/${valio_pc_dir} /prefix)
+  string(REGEX REPLACE "/$" "" valio_pc_up "${valio_pc_up}")
   set(valio_pc_prefix "\${pcfiledir}/${valio_pc_up}")
 endif()
 function(pkg_config_path var dir)
