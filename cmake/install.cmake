@@ -56,6 +56,11 @@ pkg_config_path(valio_pc_includedir ${CMAKE_INSTALL_INCLUDEDIR})
 configure_file(cmake/valio.pc.in ${PROJECT_BINARY_DIR}/valio.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/valio.pc DESTINATION ${valio_pc_dir} COMPONENT development)
 
+# The Debian packages, when this is the project being built rather than a part of another.
+if(NOT steamhp_top_level)
+  return()
+endif()
+
 set(STEAMHP_MAINTAINER "steamhp maintainers <steamhp@example.org>"
     CACHE STRING "Maintainer named in the Debian packages")
 set(CPACK_GENERATOR DEB)

@@ -23,8 +23,12 @@ function(valio_library_build_settings target)
   target_compile_definitions(
     ${target} PRIVATE $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,STATIC_LIBRARY>:VALIO_STATIC_LIBRARY>)
   target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${valio_generated_include_dir}>)
-  # The standard library's template instantiations stay inside a shared library too.
-  set(is_shared $<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>)
-  target_link_options(${target} PRIVATE $<${is_shared}:-Wl,--version-script=${valio_symbol_map}>)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${valio_symbol_map})
+  # The standard library's template instantiations stay inside a shared library too (an ELF
+  # linker's version script).
+  if(UNIX AND NOT APPLE)
+    set(is_shared $<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>)
+    target_link_options(${target} PRIVATE
+                        $<${is_shared}:-Wl,--version-script=${valio_symbol_map}>)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${valio_symbol_map})
+  endif()
 endfunction()
