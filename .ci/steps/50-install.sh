@@ -7,7 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . .ci/lib.sh
-need_packages build-essential cmake dpkg-dev file man-db groff-base pkg-config
+need_packages build-essential cmake dpkg-dev file man-db groff-base pkg-config googletest \
+  libgtest-dev
 
 say() { echo "50-install: $*"; }
 fail() {
@@ -141,8 +142,11 @@ fi
 
 say "shared libraries, found by find_package"
 cmake -S . -B "$work/shared" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
-  -DBUILD_TESTING=OFF -DSTEAMHP_BUILD_PROGRAM=OFF -DSTEAMHP_WERROR=ON >/dev/null
-cmake --build "$work/shared" -j "$(nproc)" >/dev/null
+  -DSTEAMHP_BUILD_PROGRAM=OFF -DSTEAMHP_WERROR=ON >/dev/null
+# The unit tests of the library, linked to the shared libraries, reach all they use of it.
+cmake --build "$work/shared" -j "$(nproc)" --target valio_test >/dev/null
+ldd "$work/shared/tests/valio_test" | grep -q 'libvalio\.so' || fail "valio_test is not linked shared"
+"$work/shared/tests/valio_test" --gtest_brief=1 >/dev/null || fail "valio_test on the shared library"
 shared=$work/shared-prefix
 cmake --install "$work/shared" --prefix "$shared" >/dev/null
 shared_libdir=$(dirname "$(find "$shared" -name libvalio.so)")
