@@ -61,8 +61,8 @@ exported_names() {
 }
 
 # A shared library exports only what the public headers declare: each exported name (a function,
-# or the vtable and type information of a class) is a namespace of the library's and a name that
-# the installed headers declare.
+# or the vtable and type information of a class) lies in one of the library's namespaces and
+# is a name that the installed headers declare.
 check_exports() {
   local lib=$1 includedir=$2 name last
   [ -n "$(exported_names "$lib")" ] || fail "$lib exports nothing"
