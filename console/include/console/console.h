@@ -9,10 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "valio/export.h"
+
 namespace console {
 
 // A byte sink. Writes are buffered; `flush` hands them on.
-class Output {
+class VALIO_API Output {
  public:
   virtual ~Output() = default;
   virtual void write(std::string_view bytes) = 0;
@@ -22,7 +24,7 @@ class Output {
 };
 
 // A byte source read line by line.
-class Input {
+class VALIO_API Input {
  public:
   virtual ~Input() = default;
 
@@ -46,7 +48,7 @@ class Input {
 };
 
 // Output collected in a string, for tests and for callers that want the text.
-class StringOutput : public Output {
+class VALIO_API StringOutput : public Output {
  public:
   void write(std::string_view bytes) override { text_.append(bytes); }
   const std::string& text() const { return text_; }
@@ -57,7 +59,7 @@ class StringOutput : public Output {
 };
 
 // Input served from a fixed text.
-class StringInput : public Input {
+class VALIO_API StringInput : public Input {
  public:
   explicit StringInput(std::string text) : text_(std::move(text)) {}
 
@@ -69,11 +71,11 @@ class StringInput : public Input {
   std::size_t pos_ = 0;
 };
 
-Output& out();
-Input& in();
+VALIO_API Output& out();
+VALIO_API Input& in();
 
 // Points the console at other streams; nullptr restores the process's own.
-void redirect(Output* output, Input* input);
+VALIO_API void redirect(Output* output, Input* input);
 
 inline void write(std::string_view bytes) {
   out().write(bytes);
@@ -85,10 +87,10 @@ inline void write_line(std::string_view text) {
 
 // Flushes pending output (so a prompt is seen) and reads one reply line. Once output has failed
 // nothing is read: the reply is empty, as at the end of input.
-std::size_t read_reply(char* line, std::size_t cap);
+VALIO_API std::size_t read_reply(char* line, std::size_t cap);
 
 // Hands on everything buffered for the process's standard output; returns the errno of the first
 // write that failed, or 0.
-int finish_output();
+VALIO_API int finish_output();
 
 }  // namespace console

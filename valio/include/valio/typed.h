@@ -67,10 +67,10 @@ using if_typed = std::enable_if_t<(type_code<T> >= 0)>;
 
 // The routines under the typed front: `size` is the variable's size in bytes, so that a text
 // variable's terminator is looked for only inside it.
-void vpr_variable(TypeCode code, std::size_t size, std::string_view label, const void* address,
-                  std::string_view spec);
-void vin_variable(TypeCode code, std::size_t size, std::string_view label, void* address,
-                  std::string_view spec, double default_value, std::string_view unit);
+VALIO_API void vpr_variable(TypeCode code, std::size_t size, std::string_view label,
+                            const void* address, std::string_view spec);
+VALIO_API void vin_variable(TypeCode code, std::size_t size, std::string_view label, void* address,
+                            std::string_view spec, double default_value, std::string_view unit);
 
 }  // namespace detail
 

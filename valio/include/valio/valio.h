@@ -58,32 +58,34 @@
 #include <cstdint>
 #include <string_view>
 
+#include "valio/export.h"
+
 namespace valio {
 
 using TypeCode = std::int8_t;
 
 // The type code of `spec`; writes the line "cf ERROR" when it is negative.
-TypeCode cf(std::string_view spec);
+VALIO_API TypeCode cf(std::string_view spec);
 
 // The number of decimals (0 to 10) that reproduce the real at `address` within 1e-9: the least p
 // for which formatting with "%.p" and the spec's first real letter, then reading the text back
 // (at single precision for code 8), lands within 1e-9 of the value; 10 when none does. For 'e' and
 // 'g' conversions p counts in that conversion's sense. A spec of another type gives 0.
-int prec(const void* address, std::string_view spec);
+VALIO_API int prec(const void* address, std::string_view spec);
 
 // Writes `label` and " = " (no label when it is empty), then the variable's value text. When the
 // spec holds a newline and the value text does not, a newline follows.
-void vpr(std::string_view label, const void* address, std::string_view spec);
+VALIO_API void vpr(std::string_view label, const void* address, std::string_view spec);
 
 // Prompts 'label [default unit] ? ', reads one reply line and stores it into the variable, or the
 // default when the reply yields no value. For text variables the current text is the default.
-void VIN(std::string_view label, void* address, std::string_view spec, double default_value,
-         std::string_view unit);
+VALIO_API void VIN(std::string_view label, void* address, std::string_view spec,
+                   double default_value, std::string_view unit);
 
 // --- The pure layer under vpr and VIN: no console, no state. ---
 
 // The type code of `spec`, without writing anything.
-TypeCode classify(std::string_view spec);
+VALIO_API TypeCode classify(std::string_view spec);
 
 // The largest value text any accepted spec and value can give, commas and literal text included.
 inline constexpr std::size_t kValueTextCapacity = 1280;
@@ -96,7 +98,7 @@ struct ValueText {
 
 // Formats the variable of a number or character spec (every code but 1) into `text`, grouped as
 // `vpr` writes it. Returns false, leaving the variable unread, when the spec is refused.
-bool format_value(const void* address, std::string_view spec, ValueText& text);
+VALIO_API bool format_value(const void* address, std::string_view spec, ValueText& text);
 
 // How a text variable is laid out by an 's' spec: literal text, padding and the text itself.
 struct TextLayout {
@@ -110,21 +112,21 @@ struct TextLayout {
 };
 
 // Lays out the zero-terminated text at `address` under a code-1 spec. False when refused.
-bool layout_text(const char* address, std::string_view spec, TextLayout& layout);
+VALIO_API bool layout_text(const char* address, std::string_view spec, TextLayout& layout);
 
 // Whether `vpr` and `VIN` accept `spec` (see above).
-bool accepts(std::string_view spec);
+VALIO_API bool accepts(std::string_view spec);
 
 // Stores `default_value` converted to the variable's type: truncated toward zero through a 64-bit
 // integer (NaN gives 0, out-of-range values saturate) and cut to the variable's low bits, rounded
 // to float for code 8, unchanged for code 9. Code 1 and negative codes store nothing.
-void store_default(void* address, TypeCode code, double default_value);
+VALIO_API void store_default(void* address, TypeCode code, double default_value);
 
 // Scans a reply line (zero-terminated) into the variable by the C library's scan rules for its
 // code ("%c", a short, int or long integer, "%f" or "%lf"), through a 64-bit temporary for the
 // integers so nothing outside the variable is written. Text (code 1) takes a non-empty reply, cut
 // to 39 characters. Returns false, leaving the variable untouched, when the reply yields no value.
-bool scan_reply(const char* reply, void* address, TypeCode code);
+VALIO_API bool scan_reply(const char* reply, void* address, TypeCode code);
 
 }  // namespace valio
 
