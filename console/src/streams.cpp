@@ -15,8 +15,35 @@
 #include "console/console.h"
 #include "line.h"
 
+// ThreadSanitizer does not see inside the C library, so it is told what a stream's lock orders.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define CONSOLE_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__) && !defined(CONSOLE_THREAD_SANITIZER)
+#define CONSOLE_THREAD_SANITIZER 1
+#endif
+#ifdef CONSOLE_THREAD_SANITIZER
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace console {
 namespace {
+
+void lock_stream(FILE* stream) {
+  flockfile(stream);
+#ifdef CONSOLE_THREAD_SANITIZER
+  __tsan_acquire(stream);
+#endif
+}
+
+void unlock_stream(FILE* stream) {
+#ifdef CONSOLE_THREAD_SANITIZER
+  __tsan_release(stream);
+#endif
+  funlockfile(stream);
+}
 
 // The errno of the first write to stdout seen failing, or 0.
 std::atomic<int> first_error{0};
@@ -72,23 +99,23 @@ void checked(Operation operation) {
 class StdoutStream final : public Output {
  public:
   void write(std::string_view bytes) override {
-    flockfile(stdout);
+    lock_stream(stdout);
     if (error() == 0) {
       checked([bytes] { fwrite_unlocked(bytes.data(), 1, bytes.size(), stdout); });
       track_pending(bytes);
     }
-    funlockfile(stdout);
+    unlock_stream(stdout);
   }
 
   void flush() override {
-    flockfile(stdout);
+    lock_stream(stdout);
     checked([] { fflush_unlocked(stdout); });
-    funlockfile(stdout);
+    unlock_stream(stdout);
   }
 
   int error() const override { return first_error.load(std::memory_order_relaxed); }
-  void lock() override { flockfile(stdout); }
-  void unlock() override { funlockfile(stdout); }
+  void lock() override { lock_stream(stdout); }
+  void unlock() override { unlock_stream(stdout); }
 };
 
 // Called with stdin locked. A signal that interrupts the read is not the end of input.
@@ -110,9 +137,9 @@ bool next_stdin_byte(char& c) {
 class StdinStream final : public Input {
  public:
   std::size_t read_line(char* line, std::size_t cap) override {
-    flockfile(stdin);
+    lock_stream(stdin);
     std::size_t kept = detail::take_line(next_stdin_byte, line, cap);
-    funlockfile(stdin);
+    unlock_stream(stdin);
     return kept;
   }
 
@@ -120,12 +147,12 @@ class StdinStream final : public Input {
   std::size_t read_some(char* buf, std::size_t n) override {
     std::size_t k = 0;
     char c;
-    flockfile(stdin);
+    lock_stream(stdin);
     while (k < n && next_stdin_byte(c)) {
       buf[k++] = c;
       if (c == '\n') break;
     }
-    funlockfile(stdin);
+    unlock_stream(stdin);
     return k;
   }
 };
