@@ -1,54 +1,21 @@
 // vpr from several threads at once on the process's standard output, as printf may be used: no
 // data race (run under ThreadSanitizer in CI) and every line whole.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
 
+#include "../support/stdout_to_file.h"
 #include "valio/valio.h"
 
 namespace {
 
+using testing_support::StdoutToFile;
+
 constexpr int kCallsPerThread = 20000;
-
-// Standard output on a file for the life of the object; `text()` reads what reached it.
-class StdoutToFile {
- public:
-  explicit StdoutToFile(std::string path) : path_(std::move(path)) {
-    std::fflush(stdout);
-    saved_ = ::dup(STDOUT_FILENO);
-    std::FILE* file = std::fopen(path_.c_str(), "w");
-    ::dup2(::fileno(file), STDOUT_FILENO);
-    std::fclose(file);
-  }
-  ~StdoutToFile() { restore(); }
-  StdoutToFile(const StdoutToFile&) = delete;
-  StdoutToFile& operator=(const StdoutToFile&) = delete;
-
-  std::string text() {
-    restore();
-    std::ifstream in(path_, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
- private:
-  void restore() {
-    if (saved_ < 0) return;
-    std::fflush(stdout);
-    ::dup2(saved_, STDOUT_FILENO);
-    ::close(saved_);
-    saved_ = -1;
-  }
-
-  std::string path_;
-  int saved_ = -1;
-};
 
 std::map<std::string, int> count_lines(const std::string& text) {
   std::map<std::string, int> lines;
