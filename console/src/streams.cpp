@@ -60,10 +60,10 @@ void publish_pending(std::size_t length) {
 }
 
 void track_pending(std::string_view bytes) {
-  std::size_t newline = bytes.rfind('\n');
   std::size_t length = static_cast<std::size_t>(pending_length);
-  if (newline != std::string_view::npos) {
-    bytes.remove_prefix(newline + 1);
+  if (const void* newline = memrchr(bytes.data(), '\n', bytes.size())) {
+    bytes.remove_prefix(static_cast<std::size_t>(static_cast<const char*>(newline) - bytes.data()) +
+                        1);
     length = 0;
   }
   if (bytes.size() >= kPendingCapacity) {
@@ -191,13 +191,11 @@ void write_line(std::string_view text) {
   line.append("\n");
 }
 
-void Message::append(std::string_view bytes) {
-  if (bytes.size() > sizeof buf_ - len_) {
-    hand_on();
-    if (bytes.size() > sizeof buf_) return out_.write(bytes);
-  }
-  std::memcpy(buf_ + len_, bytes.data(), bytes.size());
-  len_ += bytes.size();
+void Message::append_beyond_buffer(std::string_view bytes) {
+  hand_on();
+  if (bytes.size() > sizeof buf_) return out_.write(bytes);
+  std::memcpy(buf_, bytes.data(), bytes.size());
+  len_ = bytes.size();
 }
 
 void Message::append_spaces(std::size_t n) {

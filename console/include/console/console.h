@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -128,12 +129,17 @@ class Message {
   Message(const Message&) = delete;
   Message& operator=(const Message&) = delete;
 
-  void append(std::string_view bytes);
+  void append(std::string_view bytes) {
+    if (bytes.size() > sizeof buf_ - len_) return append_beyond_buffer(bytes);
+    std::memcpy(buf_ + len_, bytes.data(), bytes.size());
+    len_ += bytes.size();
+  }
   void append_spaces(std::size_t n);
   // Hands on what is gathered and releases the output; the message can be used again after it.
   void send();
 
  private:
+  void append_beyond_buffer(std::string_view bytes);
   void hand_on();
 
   Output& out_;
