@@ -12,6 +12,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace e2e {
@@ -95,6 +97,9 @@ void set_up_stdout(const RunOptions& options, int out_fd) {
   } else if (options.stdout_to_dev_full) {
     int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
     place(full, STDOUT_FILENO);
+  } else if (!options.stdout_file.empty()) {
+    int file = open(options.stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    place(file, STDOUT_FILENO);
   } else {
     place(out_fd, STDOUT_FILENO);
   }
@@ -267,6 +272,10 @@ RunResult run(const std::string& program, const RunOptions& options) {
   bool killed = false;
   result.status = wait_for(pid, result.timed_out ? 0 : start + options.timeout_ms, killed);
   result.timed_out = result.timed_out || killed;
+  if (!options.stdout_file.empty()) {
+    std::ifstream file(options.stdout_file, std::ios::binary);
+    result.out.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
   return result;
 }
 

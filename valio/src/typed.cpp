@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "compose.h"
 #include "console/console.h"
 
 namespace valio::detail {
@@ -15,22 +16,31 @@ bool fits_variable(TypeCode code, std::size_t size, const void* address, std::st
 
 }  // namespace
 
-void vpr_variable(TypeCode code, std::size_t size, std::string_view label, const void* address,
+bool vpr_variable(TypeCode code, std::size_t size, std::string_view label, const void* address,
                   std::string_view spec) {
   if (fits_variable(code, size, address, spec)) return vpr(label, address, spec);
-  cf(spec);
-  console::write_line("vpr ERROR");
+  console::Message message(console::out());
+  classify_into(message, spec);
+  message.append(kVprError);
+  return false;
 }
 
-void vin_variable(TypeCode code, std::size_t size, std::string_view label, void* address,
+bool vin_variable(TypeCode code, std::size_t size, std::string_view label, void* address,
                   std::string_view spec, double default_value, std::string_view unit) {
   if (fits_variable(code, size, address, spec)) {
     return VIN(label, address, spec, default_value, unit);
   }
-  console::write(label);
-  console::write(" [");
-  cf(spec);
-  console::write_line("VIN ERROR");
+  console::Message message(console::out());
+  message.append(label);
+  message.append(" [");
+  classify_into(message, spec);
+  message.append(kVinError);
+  return false;
+}
+
+std::string format_variable(TypeCode code, std::size_t size, const void* address,
+                            std::string_view spec) {
+  return fits_variable(code, size, address, spec) ? format(address, spec) : std::string();
 }
 
 }  // namespace valio::detail

@@ -1,3 +1,6 @@
+#include <string>
+
+#include "compose.h"
 #include "console/console.h"
 #include "spec.h"
 #include "valio/valio.h"
@@ -5,56 +8,84 @@
 namespace valio {
 namespace {
 
-void write_padding(std::size_t n) {
-  static constexpr char kSpaces[] = "                                ";
-  for (; n > 0;) {
-    std::size_t k = n < sizeof kSpaces - 1 ? n : sizeof kSpaces - 1;
-    console::write(std::string_view(kSpaces, k));
-    n -= k;
-  }
-}
-
-void write_text(const TextLayout& layout) {
-  console::write(layout.prefix);
-  write_padding(layout.left_pad);
-  console::write(layout.body);
-  write_padding(layout.right_pad);
-  console::write(layout.suffix);
-}
-
 bool holds_newline(std::string_view text) {
   return detail::contains(text, '\n');
 }
 
+// The value as `vpr` writes it after the label: a number or character, or a laid-out text.
+struct Value {
+  TypeCode code;
+  ValueText number;
+  TextLayout text;
+
+  // False when the spec is refused.
+  bool format(const void* address, std::string_view spec) {
+    return code == 1 ? layout_text(static_cast<const char*>(address), spec, text)
+                     : code >= 0 && format_value(address, spec, number);
+  }
+
+  bool holds_newline() const {
+    if (code != 1) return valio::holds_newline(number.view());
+    return valio::holds_newline(text.prefix) || valio::holds_newline(text.body) ||
+           valio::holds_newline(text.suffix);
+  }
+
+  void append_to(console::Message& message) const {
+    if (code != 1) return message.append(number.view());
+    message.append(text.prefix);
+    message.append_spaces(text.left_pad);
+    message.append(text.body);
+    message.append_spaces(text.right_pad);
+    message.append(text.suffix);
+  }
+};
+
 }  // namespace
 
-TypeCode cf(std::string_view spec) {
+namespace detail {
+
+TypeCode classify_into(console::Message& message, std::string_view spec) {
   TypeCode code = classify(spec);
-  if (code < 0) console::write_line("cf ERROR");
+  if (code < 0) message.append(kCfError);
   return code;
 }
 
-void vpr(std::string_view label, const void* address, std::string_view spec) {
-  TypeCode code = cf(spec);
-  ValueText value;
-  TextLayout text;
-  bool ok = code == 1 ? layout_text(static_cast<const char*>(address), spec, text)
-                      : code >= 0 && format_value(address, spec, value);
-  if (!ok) return console::write_line("vpr ERROR");
+bool compose_vpr(console::Message& message, std::string_view label, const void* address,
+                 std::string_view spec) {
+  Value value;
+  value.code = classify_into(message, spec);
+  if (!value.format(address, spec)) {
+    message.append(kVprError);
+    return false;
+  }
   if (!label.empty()) {
-    console::write(label);
-    console::write(" = ");
+    message.append(label);
+    message.append(" = ");
   }
-  bool value_has_newline;
-  if (code == 1) {
-    write_text(text);
-    value_has_newline =
-        holds_newline(text.prefix) || holds_newline(text.body) || holds_newline(text.suffix);
-  } else {
-    console::write(value.view());
-    value_has_newline = holds_newline(value.view());
+  value.append_to(message);
+  if (valio::holds_newline(spec) && !value.holds_newline()) message.append("\n");
+  return true;
+}
+
+}  // namespace detail
+
+TypeCode cf(std::string_view spec) {
+  console::Message message(console::out());
+  return detail::classify_into(message, spec);
+}
+
+bool vpr(std::string_view label, const void* address, std::string_view spec) {
+  console::Message message(console::out());
+  return detail::compose_vpr(message, label, address, spec);
+}
+
+std::string format(const void* address, std::string_view spec) {
+  console::StringOutput text;
+  {
+    console::Message message(text);
+    if (!detail::compose_vpr(message, "", address, spec)) return {};
   }
-  if (holds_newline(spec) && !value_has_newline) console::write("\n");
+  return std::move(text.text());
 }
 
 }  // namespace valio

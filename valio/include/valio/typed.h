@@ -31,12 +31,14 @@
 //
 // A refused spec writes what an unrecognised spec writes in the address-and-spec routines: "vpr
 // ERROR", or the label, " [" and "VIN ERROR" (each a line, and "cf ERROR" before it when the spec
-// names no type at all). A pointer, and an array of anything but char, which decays to one, still
-// selects the address-and-spec routine.
+// names no type at all), and the routine returns false; `format` gives an empty string. A pointer,
+// and an array of anything but char, which decays to one, still selects the address-and-spec
+// routine.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -67,38 +69,51 @@ using if_typed = std::enable_if_t<(type_code<T> >= 0)>;
 
 // The routines under the typed front: `size` is the variable's size in bytes, so that a text
 // variable's terminator is looked for only inside it.
-VALIO_API void vpr_variable(TypeCode code, std::size_t size, std::string_view label,
+VALIO_API bool vpr_variable(TypeCode code, std::size_t size, std::string_view label,
                             const void* address, std::string_view spec);
-VALIO_API void vin_variable(TypeCode code, std::size_t size, std::string_view label, void* address,
+VALIO_API bool vin_variable(TypeCode code, std::size_t size, std::string_view label, void* address,
                             std::string_view spec, double default_value, std::string_view unit);
+VALIO_API std::string format_variable(TypeCode code, std::size_t size, const void* address,
+                                      std::string_view spec);
 
 }  // namespace detail
 
 template <typename T, typename = detail::if_typed<T>>
-void vpr(std::string_view label, const T& variable, std::string_view spec) {
-  detail::vpr_variable(type_code<T>, sizeof variable, label, &variable, spec);
+bool vpr(std::string_view label, const T& variable, std::string_view spec) {
+  return detail::vpr_variable(type_code<T>, sizeof variable, label, &variable, spec);
 }
 
 template <std::size_t N>
-void vpr(std::string_view label, const char (&text)[N], std::string_view spec) {
-  detail::vpr_variable(1, N, label, text, spec);
+bool vpr(std::string_view label, const char (&text)[N], std::string_view spec) {
+  return detail::vpr_variable(1, N, label, text, spec);
 }
 
 template <typename T, typename = detail::if_typed<T>>
-void VIN(std::string_view label, T& variable, std::string_view spec, double default_value,
+std::string format(const T& variable, std::string_view spec) {
+  return detail::format_variable(type_code<T>, sizeof variable, &variable, spec);
+}
+
+template <std::size_t N>
+std::string format(const char (&text)[N], std::string_view spec) {
+  return detail::format_variable(1, N, text, spec);
+}
+
+template <typename T, typename = detail::if_typed<T>>
+bool VIN(std::string_view label, T& variable, std::string_view spec, double default_value,
          std::string_view unit) {
-  detail::vin_variable(type_code<T>, sizeof variable, label, &variable, spec, default_value, unit);
+  return detail::vin_variable(type_code<T>, sizeof variable, label, &variable, spec, default_value,
+                              unit);
 }
 
 template <std::size_t N, std::enable_if_t<(N >= kTextCapacity), int> = 0>
-void VIN(std::string_view label, char (&text)[N], std::string_view spec, double default_value,
+bool VIN(std::string_view label, char (&text)[N], std::string_view spec, double default_value,
          std::string_view unit) {
-  detail::vin_variable(1, N, label, text, spec, default_value, unit);
+  return detail::vin_variable(1, N, label, text, spec, default_value, unit);
 }
 
 // A reply may be longer than a text variable under kTextCapacity characters can hold.
 template <std::size_t N, std::enable_if_t<(N < kTextCapacity), int> = 0>
-void VIN(std::string_view label, char (&text)[N], std::string_view spec, double default_value,
+bool VIN(std::string_view label, char (&text)[N], std::string_view spec, double default_value,
          std::string_view unit) = delete;
 
 }  // namespace valio

@@ -48,14 +48,20 @@
 // 512 and at most 64 characters of spec. Any other spec is refused like an
 // unrecognised one: `vpr` writes the line "vpr ERROR", `VIN` the line "VIN ERROR".
 //
-// Every routine writes through `console::out()` and reads through `console::in()`; none keeps
-// state between calls or allocates memory. The process's output is buffered: it is flushed before
-// a reply is read and when the program exits normally; `console::finish_output()` flushes it at
-// once and tells whether every write succeeded.
+// Every routine writes through `console::out()` and reads through `console::in()`: by default the
+// C library's stdout and stdin, shared with the rest of the program (see console/console.h). Each
+// `vpr` and `VIN` call hands its text to the stream in one write, so calls from several threads
+// are as safe as printf calls and each call's text stays whole. No routine keeps state between
+// calls, and none but `format` allocates memory; they may be called from the constructors and
+// destructors of global objects. A prompt is flushed before its reply is read; the rest of the
+// output is flushed as the C library flushes stdout (on a terminal at each newline, otherwise when
+// its buffer fills and at exit). `console::finish_output()` flushes it at once and tells whether
+// every write succeeded.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "valio/export.h"
@@ -74,13 +80,20 @@ VALIO_API TypeCode cf(std::string_view spec);
 VALIO_API int prec(const void* address, std::string_view spec);
 
 // Writes `label` and " = " (no label when it is empty), then the variable's value text. When the
-// spec holds a newline and the value text does not, a newline follows.
-VALIO_API void vpr(std::string_view label, const void* address, std::string_view spec);
+// spec holds a newline and the value text does not, a newline follows. Returns false when the spec
+// is refused, and the line "vpr ERROR" is written instead.
+VALIO_API bool vpr(std::string_view label, const void* address, std::string_view spec);
 
 // Prompts 'label [default unit] ? ', reads one reply line and stores it into the variable, or the
 // default when the reply yields no value. For text variables the current text is the default.
-VALIO_API void VIN(std::string_view label, void* address, std::string_view spec,
+// Returns false when the spec is refused: the line "VIN ERROR" is written and nothing is read.
+VALIO_API bool VIN(std::string_view label, void* address, std::string_view spec,
                    double default_value, std::string_view unit);
+
+// The text `vpr` would write for the variable with an empty label, newline included, as a string
+// (for a log line or a window's label); an empty string, with nothing written, when the spec is
+// refused. The one routine that allocates: the string.
+VALIO_API std::string format(const void* address, std::string_view spec);
 
 // --- The pure layer under vpr and VIN: no console, no state. ---
 
