@@ -344,33 +344,31 @@ TEST(DifferentialTest, EngineeringFormOfFloatsMatchesItsSteps) {
   compare_engineering(27182818, &RealSource::next_float_for_engineering, "e", "floats");
 }
 
+// `power` and a few ulps either side of it, and their negatives.
+template <typename Real>
+void expect_engineering_beside(Real power, const char* spec) {
+  constexpr int kUlps = 4;
+  Real below = power, above = power;
+  for (int i = 0; i < kUlps; ++i) {
+    for (Real v : {below, -below, above, -above}) {
+      if (v != 0 && std::isfinite(v)) expect_engineering_matches(v, spec);
+      if (testing::Test::HasFatalFailure()) return;
+    }
+    below = std::nextafter(below, Real{0});
+    above = std::nextafter(above, std::numeric_limits<Real>::infinity());
+  }
+}
+
 // Every decimal exponent: the power of ten and a few ulps either side, where log10 may round to
 // the integer and the mantissa lands near 1, 10 or 100, or just below 1000.
 TEST(DifferentialTest, EngineeringFormBesideEveryPowerOfTen) {
-  constexpr int kUlps = 4;
   for (int k = -324; k <= 308; ++k) {
     char text[16];
     std::snprintf(text, sizeof text, "1e%d", k);
     const double power = std::strtod(text, nullptr);
-    double below = power, above = power;
-    for (int i = 0; i < kUlps; ++i) {
-      for (double v : {below, -below, above, -above}) {
-        if (v != 0 && std::isfinite(v)) expect_engineering_matches(v, "le");
-        if (HasFatalFailure()) return;
-      }
-      below = std::nextafter(below, 0.0);
-      above = std::nextafter(above, INFINITY);
-    }
-    if (k < -45 || k > 38) continue;
-    float single_below = static_cast<float>(power), single_above = single_below;
-    for (int i = 0; i < kUlps; ++i) {
-      for (float v : {single_below, -single_below, single_above, -single_above}) {
-        if (v != 0 && std::isfinite(v)) expect_engineering_matches(v, "e");
-        if (HasFatalFailure()) return;
-      }
-      single_below = std::nextafter(single_below, 0.0f);
-      single_above = std::nextafter(single_above, INFINITY);
-    }
+    expect_engineering_beside(power, "le");
+    if (k >= -45 && k <= 38) expect_engineering_beside(static_cast<float>(power), "e");
+    if (HasFatalFailure()) return;
   }
 }
 
