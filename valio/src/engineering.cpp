@@ -35,6 +35,7 @@ int decimal_exponent_of_power_of_two(int b) {
   return product >= 0 ? product / kScale : -((-product + kScale - 1) / kScale);
 }
 
+// b such that a normal `a` lies in [2^b, 2^(b+1)).
 int binary_exponent(double a) {
   std::uint64_t bits;
   std::memcpy(&bits, &a, sizeof bits);
@@ -90,6 +91,7 @@ bool reaches_thousand(const char* mantissa, std::size_t n) {
   return i - start > 3;
 }
 
+// "<mantissa> E<exponent>".
 void put_form(const char* mantissa, std::size_t n, int exponent, EngineeringText& text) {
   std::memcpy(text.data, mantissa, n);
   text.mantissa_last_digit = n - 1;
@@ -113,8 +115,8 @@ void write_engineering(Real x, bool single, EngineeringText& text) {
   }
   // A text rounded up to 1000 lies within the tolerance of the mantissa, or for ten decimals
   // within half of 10^-10 of it, so the mantissa is 1000 give or take 1e-9 (a float that close is
-  // 1000 itself). A thousandth of it, stored back, lies within 1e-12 of 1: no decimals read back
-  // within the tolerance, and the text is "1".
+  // 1000 itself). A thousandth of it, stored back, lies within 1e-12 of 1, so the search would
+  // find that "1", with no decimals, already reads back within the tolerance.
   const bool negative = mantissa[0] == '-';
   put_form(negative ? "-1" : "1", negative ? 2 : 1, s.exponent + 3, text);
 }
