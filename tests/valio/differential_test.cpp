@@ -12,6 +12,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <type_traits>
 
 #include "../support/console_capture.h"
 #include "../support/reference_engineering.h"
@@ -315,43 +316,47 @@ TEST(DifferentialTest, IntegersMatchPrintf) {
   }
 }
 
-// The engineering form of `value` under `spec` ("le" or "e") against its steps worked out plainly.
+// The engineering form of `value` against its steps worked out plainly, under the bare spec,
+// which goes straight to the engineering form, and under the full one, whose printf text is
+// replaced by it.
 template <typename Real>
-void expect_engineering_matches(Real value, const char* spec) {
-  valio::ValueText text;
-  ASSERT_TRUE(valio::format_value(&value, spec, text)) << describe(value);
-  ASSERT_EQ(std::string(text.view()), testing_support::reference_engineering(value))
-      << describe(value);
+void expect_engineering_matches(Real value) {
+  constexpr bool single = std::is_same_v<Real, float>;
+  const std::string expected = testing_support::reference_engineering(value);
+  for (const char* spec : {single ? "e" : "le", single ? "%e" : "%le"}) {
+    valio::ValueText text;
+    ASSERT_TRUE(valio::format_value(&value, spec, text)) << spec << " " << describe(value);
+    ASSERT_EQ(std::string(text.view()), expected) << spec << " " << describe(value);
+  }
 }
 
 template <typename Real>
-void compare_engineering(std::uint64_t seed, Real (RealSource::*next)(), const char* spec,
-                         const char* kind) {
+void compare_engineering(std::uint64_t seed, Real (RealSource::*next)(), const char* kind) {
   RealSource source(seed);
   std::size_t n = compared_count();
   for (std::size_t i = 0; i < n; ++i) {
-    expect_engineering_matches((source.*next)(), spec);
+    expect_engineering_matches((source.*next)());
     if (testing::Test::HasFatalFailure()) return;
   }
   std::printf("compared %zu %s in engineering form\n", n, kind);
 }
 
 TEST(DifferentialTest, EngineeringFormOfDoublesMatchesItsSteps) {
-  compare_engineering(31415926, &RealSource::next_for_engineering, "le", "doubles");
+  compare_engineering(31415926, &RealSource::next_for_engineering, "doubles");
 }
 
 TEST(DifferentialTest, EngineeringFormOfFloatsMatchesItsSteps) {
-  compare_engineering(27182818, &RealSource::next_float_for_engineering, "e", "floats");
+  compare_engineering(27182818, &RealSource::next_float_for_engineering, "floats");
 }
 
 // `power` and a few ulps either side of it, and their negatives.
 template <typename Real>
-void expect_engineering_beside(Real power, const char* spec) {
+void expect_engineering_beside(Real power) {
   constexpr int kUlps = 4;
   Real below = power, above = power;
   for (int i = 0; i < kUlps; ++i) {
     for (Real v : {below, -below, above, -above}) {
-      if (v != 0 && std::isfinite(v)) expect_engineering_matches(v, spec);
+      if (v != 0 && std::isfinite(v)) expect_engineering_matches(v);
       if (testing::Test::HasFatalFailure()) return;
     }
     below = std::nextafter(below, Real{0});
@@ -366,8 +371,8 @@ TEST(DifferentialTest, EngineeringFormBesideEveryPowerOfTen) {
     char text[16];
     std::snprintf(text, sizeof text, "1e%d", k);
     const double power = std::strtod(text, nullptr);
-    expect_engineering_beside(power, "le");
-    if (k >= -45 && k <= 38) expect_engineering_beside(static_cast<float>(power), "e");
+    expect_engineering_beside(power);
+    if (k >= -45 && k <= 38) expect_engineering_beside(static_cast<float>(power));
     if (HasFatalFailure()) return;
   }
 }
