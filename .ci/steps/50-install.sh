@@ -68,6 +68,7 @@ check_exports() {
       *) fail "$lib exports $name" ;;
     esac
     last=${name##*::}
+    last=${last%%\[abi:*}  # a function returning std::string carries an ABI tag
     grep -rqw -- "$last" "$includedir/valio" "$includedir/console" ||
       fail "$lib exports $name, which no installed header declares"
   done < <(exported_names "$lib")
