@@ -1,7 +1,7 @@
-# A thin wrapper over CMake: `make run` builds and starts the calculator, `make test` builds and
-# runs every test, `make bench` builds and runs the benchmarks (in their own build folder,
-# BENCH_DIR; arguments for the benchmark program in BENCH_ARGS). Extra CMake settings go in
-# CMAKE_FLAGS, another build folder in BUILD_DIR.
+# A thin wrapper over CMake: `make run` builds the calculator alone and starts it, `make test`
+# builds everything and runs every test, `make bench` builds and runs the benchmarks (in their own
+# build folder, BENCH_DIR; arguments for the benchmark program in BENCH_ARGS). Extra CMake settings
+# go in CMAKE_FLAGS, another build folder in BUILD_DIR. tools/build.sh installs what they need.
 BUILD_DIR ?= build
 BENCH_DIR ?= build-bench
 # Repetitions in shuffled order, and each case's median: steadier figures on a machine shared
@@ -11,17 +11,24 @@ BENCH_ARGS ?= --benchmark_repetitions=5 --benchmark_enable_random_interleaving=t
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all configure build run test bench clean
+.PHONY: all configure build program run test bench clean
 
 all: build
 
 configure:
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) -DBUILD_TESTING=ON $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# The program alone. A new build folder made for it leaves the tests out, so that GoogleTest is
+# not needed; one that has them keeps them.
+program:
+	cmake -S . -B $(BUILD_DIR) $(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,-DBUILD_TESTING=OFF) \
+	  $(CMAKE_FLAGS)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target steamhp
+
+run: program
 	$(BUILD_DIR)/bin/steamhp
 
 test: build

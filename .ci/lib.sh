@@ -1,23 +1,20 @@
 # Helpers for the CI steps. Sourced, not run.
+# shellcheck shell=bash
 
-# Runs a command as root, through sudo when not root already.
-as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
+# as_root, install_packages and the package lists the build and the tests need.
+. "$(dirname "${BASH_SOURCE[0]}")/../tools/deps.sh"
 
 # Installs the Debian packages among the arguments that are not installed yet.
 need_packages() {
-  local missing=()
-  local p
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "ci: installing ${missing[*]}"
-  if [ -z "${CI_APT_UPDATED:-}" ]; then
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    export CI_APT_UPDATED=1
-  fi
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}" </dev/null
+  install_packages "$@"
 }
+
+# What the program writes for five empty replies, with no terminal.
+# shellcheck disable=SC2034 # for the steps
+defaults_dialogue='STEAM ENGINE HORSEPOWER CALCULATION
+
+Steam pressure [60 psi] ? Stroke [1.5 in] ? Strokes per minute [1,000] ? Piston diameter [1.5 in] ? If single acting, enter zero for the following:
+Con rod diameter for double acting engine [0.25 in] ? 
+Primary piston end hp produced = 0.4016 hp
+Secondary piston end hp produced = 0.3905 hp
+Total horsepower produced = 0.7921 hp'

@@ -1,9 +1,11 @@
-// valio's costs against one snprintf("%.9f") of the same double, measured in the same run.
+// valio's costs against one snprintf("%.9f") of the same double, measured in the same run, and
+// the engineering form's against one snprintf("%.9e").
 //
 // Every case writes into memory: vpr through a console sink that keeps no more than its last
 // bytes, format_value into a value text. Each case goes over a fixed set of values per iteration
 // and reports its time per value; the table printed last divides that by the baseline's time per
-// value; the vpr of each value alone is set against the baseline on that value alone.
+// value; the vpr of each value alone is set against the baseline on that value alone. The two
+// ratios the library is held to come last.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -55,11 +57,11 @@ void count_values(benchmark::State& state, std::size_t per_iteration) {
   state.counters["values"] = static_cast<double>(per_iteration);
 }
 
-void snprintf_9f(benchmark::State& state, std::vector<double> values) {
+void snprintf_values(benchmark::State& state, std::vector<double> values, const char* format) {
   char text[400];
   for (auto _ : state) {
     for (double v : values) {
-      benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.9f", v));
+      benchmark::DoNotOptimize(std::snprintf(text, sizeof text, format, v));
       benchmark::ClobberMemory();
     }
   }
@@ -123,6 +125,10 @@ void vin_prompts(benchmark::State& state) {
 }
 
 const char* const kBaseline = "snprintf %.9f: mixed doubles";
+const char* const kVprFixed = "vpr lf: mixed doubles";
+// The engineering form is set against the exponent form of printf on the same values.
+const char* const kExponentBaseline = "snprintf %.9e: engineering";
+const char* const kVprEngineering = "vpr le: engineering";
 
 // The per-value cases are named "value V: snprintf %.9f" and "value V: vpr lf".
 constexpr std::string_view kValuePrefix = "value ";
@@ -145,21 +151,22 @@ void add_case(const std::string& name, Args&&... args) {
 }
 
 void register_cases() {
-  add_case(kBaseline, snprintf_9f, kMixedDoubles);
-  add_case("vpr lf: mixed doubles", vpr_values<double>, kMixedDoubles, "lf");
+  add_case(kBaseline, snprintf_values, kMixedDoubles, "%.9f");
+  add_case(kVprFixed, vpr_values<double>, kMixedDoubles, "lf");
   add_case("format_value lf: mixed doubles", format_values<double>, kMixedDoubles, "lf");
   add_case("prec lf: mixed doubles", prec_values<double>, kMixedDoubles, "lf");
   add_case("vpr f: mixed floats", vpr_values<float>, kMixedFloats, "f");
   add_case("prec f: mixed floats", prec_values<float>, kMixedFloats, "f");
   add_case("vpr d: int16", vpr_values<std::int16_t>, kInt16s, "d");
   add_case("vpr ld: int32", vpr_values<std::int32_t>, kInt32s, "ld");
-  add_case("vpr le: engineering", vpr_values<double>, kEngineering, "le");
+  add_case(kExponentBaseline, snprintf_values, kEngineering, "%.9e");
+  add_case(kVprEngineering, vpr_values<double>, kEngineering, "le");
   add_case("prec le: engineering", prec_values<double>, kEngineering, "le");
   add_case("vpr %.2lf: mixed doubles", vpr_values<double>, kMixedDoubles, "%.2lf");
   add_case("scan_reply lf: replies", scan_replies);
   add_case("VIN lf: prompt and reply", vin_prompts);
   for (double v : kMixedDoubles) {
-    add_case(value_name(v, kValueBaseline), snprintf_9f, std::vector<double>{v});
+    add_case(value_name(v, kValueBaseline), snprintf_values, std::vector<double>{v}, "%.9f");
     add_case(value_name(v, kValueVpr), vpr_values<double>, std::vector<double>{v}, "lf");
   }
 }
@@ -194,9 +201,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
       std::printf("%-24.12g %16.1f %10.1f %8.2f\n", v, base->second, run->second,
                   run->second / base->second);
     }
+    std::printf("\n");
+    print_ratio(kVprFixed, kBaseline);
+    print_ratio(kVprEngineering, kExponentBaseline);
   }
 
  private:
+  void print_ratio(const char* name, const char* baseline_name) const {
+    auto run = per_value_.find(name);
+    auto baseline = per_value_.find(baseline_name);
+    if (run == per_value_.end() || baseline == per_value_.end()) return;
+    std::printf("%s against %s: %.1f / %.1f ns = %.2f\n", name, baseline_name, run->second,
+                baseline->second, run->second / baseline->second);
+  }
+
   // The median of repeated runs when there is one, otherwise the run itself.
   void record(const Run& run) {
     if (run.error_occurred) return;

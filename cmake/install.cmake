@@ -1,22 +1,28 @@
 # What `cmake --install` puts in place: the program and its manual page (component "runtime"), and
 # the valio library for other projects, with a CMake package and a pkg-config file (component
-# "development"). CPack makes a Debian package of each.
+# "development"; in a shared build the libraries themselves are "library"). CPack makes a Debian
+# package of each.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-# Installed, the console library goes by a name that says whose it is.
-set_target_properties(console PROPERTIES OUTPUT_NAME valio_console EXPORT_NAME console)
-set_target_properties(valio PROPERTIES EXPORT_NAME valio)
-target_compile_features(valio PUBLIC cxx_std_17)
+if(STEAMHP_BUILD_PROGRAM)
+  install(TARGETS steamhp RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+  install(FILES man/steamhp.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
+  # Linked to the shared libraries, the program finds them beside it wherever the prefix is.
+  if(BUILD_SHARED_LIBS)
+    file(RELATIVE_PATH steamhp_bin_to_lib /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
+    set_target_properties(steamhp PROPERTIES INSTALL_RPATH "$ORIGIN/${steamhp_bin_to_lib}")
+  endif()
+endif()
 
-install(TARGETS steamhp RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
-install(FILES man/steamhp.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
-
+# A shared build puts the libraries themselves in the component "library" (package libvalio1).
 install(TARGETS valio console EXPORT valioTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library
+                NAMELINK_COMPONENT development
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(DIRECTORY valio/include/ console/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
-        COMPONENT development)
+install(DIRECTORY valio/include/ console/include/ ${valio_generated_include_dir}/
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
 
 set(valio_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/valio)
 install(EXPORT valioTargets NAMESPACE valio:: DESTINATION ${valio_package_dir}
@@ -28,8 +34,16 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/valioConfigVersion.cmake
 install(FILES ${PROJECT_BINARY_DIR}/valioConfig.cmake ${PROJECT_BINARY_DIR}/valioConfigVersion.cmake
         DESTINATION ${valio_package_dir} COMPONENT development)
 
-# valio.pc names the prefix it is installed under, which `cmake --install --prefix` and CPack
-# choose only at install time; so it is written then.
+# valio.pc finds the prefix from where it lies (pkg-config's ${pcfiledir}), so an installed tree
+# still works after it is moved. Only a libdir or includedir given as an absolute path is fixed.
+set(valio_pc_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}" OR IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
+  set(valio_pc_prefix "${CMAKE_INSTALL_PREFIX}")
+else()
+  file(RELATIVE_PATH valio_pc_up /prefix/${valio_pc_dir} /prefix)
+  string(REGEX REPLACE "/$" "" valio_pc_up "${valio_pc_up}")
+  set(valio_pc_prefix "\${pcfiledir}/${valio_pc_up}")
+endif()
 function(pkg_config_path var dir)
   if(IS_ABSOLUTE "${dir}")
     set(${var} "${dir}" PARENT_SCOPE)
@@ -39,15 +53,13 @@ function(pkg_config_path var dir)
 endfunction()
 pkg_config_path(valio_pc_libdir ${CMAKE_INSTALL_LIBDIR})
 pkg_config_path(valio_pc_includedir ${CMAKE_INSTALL_INCLUDEDIR})
-install(CODE "
-  set(prefix \"\${CMAKE_INSTALL_PREFIX}\")
-  set(libdir [[${valio_pc_libdir}]])
-  set(includedir [[${valio_pc_includedir}]])
-  set(version \"${PROJECT_VERSION}\")
-  configure_file(\"${PROJECT_SOURCE_DIR}/cmake/valio.pc.in\" \"${PROJECT_BINARY_DIR}/valio.pc\" @ONLY)
-" COMPONENT development)
-install(FILES ${PROJECT_BINARY_DIR}/valio.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
-        COMPONENT development)
+configure_file(cmake/valio.pc.in ${PROJECT_BINARY_DIR}/valio.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/valio.pc DESTINATION ${valio_pc_dir} COMPONENT development)
+
+# The Debian packages, when this is the project being built rather than a part of another.
+if(NOT steamhp_top_level)
+  return()
+endif()
 
 set(STEAMHP_MAINTAINER "steamhp maintainers <steamhp@example.org>"
     CACHE STRING "Maintainer named in the Debian packages")
@@ -63,7 +75,28 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL runtime development)
+set(CPACK_COMPONENTS_ALL development)
+if(STEAMHP_BUILD_PROGRAM)
+  list(APPEND CPACK_COMPONENTS_ALL runtime)
+endif()
+if(BUILD_SHARED_LIBS)
+  list(APPEND CPACK_COMPONENTS_ALL library)
+  set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
+  set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME libvalio1)
+  set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)
+  set(CPACK_DEBIAN_LIBRARY_PACKAGE_GENERATE_SHLIBS ON)
+  set(CPACK_COMPONENT_LIBRARY_DESCRIPTION "typed console values for C++17 (shared library)
+valio prints and prompts for C++ variables on the console under printf-style
+conversion specs. This package holds the shared libraries.")
+  set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS library)
+  set(CPACK_COMPONENT_RUNTIME_DEPENDS library)
+  # The program's dependencies are worked out beside the library package's files.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
+      ../library${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR})
+  set(valio_dev_contents "shared library links and headers")
+else()
+  set(valio_dev_contents "static library and headers")
+endif()
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME steamhp)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION science)
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "indicated horsepower of a reciprocating steam engine
@@ -73,7 +106,7 @@ default, and prints the horsepower produced at each end of the piston and
 in total.")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libvalio-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
-set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "typed console values for C++17 (static library and headers)
+set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "typed console values for C++17 (${valio_dev_contents})
 valio prints and prompts for C++ variables on the console under printf-style
 conversion specs, with digit grouping and a precision search for reals. It
 comes with a CMake package, find_package(valio), and a pkg-config file.")

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The project as others get it: installed into a temporary prefix and used from there (the program,
-# its manual page, two consumer projects of the library), then as Debian packages installed into
-# the system, checked and removed again.
+# its manual page), then moved and used from where it went (the consumer projects of the library,
+# through CMake, pkg-config and a plugin with the static library inside); built as shared libraries
+# and used through CMake; taken into a consumer's build with add_subdirectory; and as Debian
+# packages installed into the system, checked and removed again.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . .ci/lib.sh
-need_packages build-essential cmake dpkg-dev file man-db groff-base pkg-config
+need_packages build-essential cmake dpkg-dev file man-db groff-base pkg-config googletest \
+  libgtest-dev
 
 say() { echo "50-install: $*"; }
 fail() {
@@ -29,16 +32,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-defaults_dialogue='STEAM ENGINE HORSEPOWER CALCULATION
-
-Steam pressure [60 psi] ? Stroke [1.5 in] ? Strokes per minute [1,000] ? Piston diameter [1.5 in] ? If single acting, enter zero for the following:
-Con rod diameter for double acting engine [0.25 in] ? 
-Primary piston end hp produced = 0.4016 hp
-Secondary piston end hp produced = 0.3905 hp
-Total horsepower produced = 0.7921 hp'
-cmake_consumer_output='Total = 1,234,567.25
+version=$(sed -n 's/^project(steamhp VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+cmake_consumer_output="valio = $version
+Total = 1,234,567.25
 Count = 1,000
-vpr ERROR'
+vpr ERROR"
 pkgconfig_consumer_output='Steam pressure [60 psi] ? Pressure = 75.0'
 
 # Runs a consumer executable and checks what it writes.
@@ -49,6 +47,33 @@ check_consumers() {
     "$(printf '75\n' | "$pkgconfig_exe")"
 }
 
+# The names a shared library exports, demangled, without their parameter lists.
+exported_names() {
+  nm -D --defined-only "$1" | awk '{ $1 = ""; $2 = ""; sub(/^ +/, ""); print }' | c++filt |
+    sed 's/(.*//'
+}
+
+# A shared library exports only what the public headers declare: each exported name (a function,
+# or the vtable and type information of a class) lies in one of the library's namespaces and
+# is a name that the installed headers declare.
+check_exports() {
+  local lib=$1 includedir=$2 name last
+  [ -n "$(exported_names "$lib")" ] || fail "$lib exports nothing"
+  while read -r name; do
+    name=${name#vtable for }
+    name=${name#typeinfo name for }
+    name=${name#typeinfo for }
+    case $name in
+      valio::* | console::*) ;;
+      *) fail "$lib exports $name" ;;
+    esac
+    last=${name##*::}
+    last=${last%%\[abi:*}  # a function returning std::string carries an ABI tag
+    grep -rqw -- "$last" "$includedir/valio" "$includedir/console" ||
+      fail "$lib exports $name, which no installed header declares"
+  done < <(exported_names "$lib")
+}
+
 check_manual_page() {
   local page=$1 warnings
   warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
@@ -57,7 +82,6 @@ check_manual_page() {
     fail "$page does not render its NAME line"
 }
 
-version=$(sed -n 's/^project(steamhp VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 say "manual page in the tree"
 check_manual_page man/steamhp.1
 grep -q "^\\.TH STEAMHP 1 .* \"steamhp $version\"" man/steamhp.1 ||
@@ -82,18 +106,84 @@ check_manual_page "$prefix/share/man/man1/steamhp.1"
 expect_output "installed steamhp with the defaults" "$defaults_dialogue" \
   "$(printf '\n\n\n\n\n' | "$prefix/bin/steamhp")"
 
-say "consumers of the installed library"
-cmake -S tests/consumer/cmake -B "$work/consumer-cmake" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+say "consumers of the installed library, after the prefix is moved"
+moved=$work/moved
+mv "$prefix" "$moved"
+libdir=$moved${libdir#"$prefix"}
+cmake -S tests/consumer/cmake -B "$work/consumer-cmake" -DCMAKE_PREFIX_PATH="$moved" >/dev/null
 cmake --build "$work/consumer-cmake" >/dev/null
-if cmake -S tests/consumer/cmake -B "$work/consumer-v2" -DCMAKE_PREFIX_PATH="$prefix" \
+if cmake -S tests/consumer/cmake -B "$work/consumer-v2" -DCMAKE_PREFIX_PATH="$moved" \
   -DVALIO_VERSION=2 >/dev/null 2>&1; then
   fail "find_package(valio 2) accepted version 1"
 fi
-mkdir -p "$work/consumer-pc"
 expect_output "pkg-config --modversion valio" "$version" \
   "$(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --modversion valio)"
+pc_prefix=$(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --variable=prefix valio)
+[ "$(realpath "$pc_prefix")" = "$(realpath "$moved")" ] ||
+  fail "valio.pc of the moved prefix names $pc_prefix"
+mkdir -p "$work/consumer-pc"
 PKG_CONFIG_PATH="$libdir/pkgconfig" make -s -C tests/consumer/pkgconfig OUT="$work/consumer-pc"
-check_consumers "prefix" "$work/consumer-cmake/consumer" "$work/consumer-pc/consumer"
+check_consumers "moved prefix" "$work/consumer-cmake/consumer" "$work/consumer-pc/consumer"
+
+say "the static library inside a consumer's shared library"
+cmake -S tests/consumer/plugin -B "$work/consumer-plugin" -DCMAKE_PREFIX_PATH="$moved" >/dev/null
+cmake --build "$work/consumer-plugin" >/dev/null
+expect_output "plugin loaded by a host" "$pkgconfig_consumer_output" \
+  "$(printf '75\n' | "$work/consumer-plugin/host")"
+if exported_names "$work/consumer-plugin/plugin.so" | grep -q 'valio::\|console::'; then
+  fail "the plugin exports valio's routines as its own"
+fi
+
+say "shared libraries, found by find_package"
+cmake -S . -B "$work/shared" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
+  -DSTEAMHP_BUILD_PROGRAM=OFF -DSTEAMHP_WERROR=ON >/dev/null
+# The unit tests of the library, linked to the shared libraries, reach all they use of it.
+cmake --build "$work/shared" -j "$(nproc)" --target valio_test >/dev/null
+ldd "$work/shared/tests/valio_test" | grep -q 'libvalio\.so' || fail "valio_test is not linked shared"
+"$work/shared/tests/valio_test" --gtest_brief=1 >/dev/null || fail "valio_test on the shared library"
+shared=$work/shared-prefix
+cmake --install "$work/shared" --prefix "$shared" >/dev/null
+shared_libdir=$(dirname "$(find "$shared" -name libvalio.so)")
+major=${version%%.*}
+for lib in libvalio libvalio_console; do
+  [ "$(readlink "$shared_libdir/$lib.so")" = "$lib.so.$major" ] &&
+    [ "$(readlink "$shared_libdir/$lib.so.$major")" = "$lib.so.$version" ] ||
+    fail "$lib.so is not linked to $lib.so.$major and $lib.so.$version"
+  readelf -d "$shared_libdir/$lib.so.$version" | grep -q "Library soname: \[$lib.so.$major\]" ||
+    fail "$lib.so.$version lacks the soname $lib.so.$major"
+  check_exports "$shared_libdir/$lib.so.$version" "$shared/include"
+done
+[ -z "$(find "$shared" -name '*.a')" ] || fail "a shared build installed static archives"
+cmake -S tests/consumer/cmake -B "$work/consumer-shared" -DCMAKE_PREFIX_PATH="$shared" >/dev/null
+cmake --build "$work/consumer-shared" >/dev/null
+expect_output "CMake consumer (shared)" "$cmake_consumer_output" \
+  "$("$work/consumer-shared/consumer" </dev/null)"
+ldd "$work/consumer-shared/consumer" | grep -q "libvalio.so.$major => $shared_libdir/" ||
+  fail "the shared consumer does not load $shared_libdir/libvalio.so.$major"
+
+say "add_subdirectory of the source tree"
+sub=$work/consumer-subdirectory
+# No build type, so that the consumer's staying empty is seen.
+cmake -S tests/consumer/cmake -B "$sub" -DVALIO_SOURCE_DIR="$PWD" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+  >/dev/null
+cmake --build "$sub" >/dev/null
+expect_output "CMake consumer (add_subdirectory)" "$cmake_consumer_output" \
+  "$("$sub/consumer" </dev/null)"
+# Only the libraries: no program, tests, fuzz targets or benchmarks, and nothing to install.
+targets=$(cmake --build "$sub" --target help | sed -n 's/^\.\.\. \([^ ]*\).*/\1/p' | sort)
+for t in steamhp valio_test steamhp_e2e_test reply_fuzzer valio_bench; do
+  ! grep -qx "$t" <<<"$targets" || fail "add_subdirectory defines the target $t"
+done
+grep -qx valio <<<"$targets" && grep -qx console <<<"$targets" ||
+  fail "add_subdirectory lacks the valio libraries"
+ctest --test-dir "$sub" -N | grep -q 'Total Tests: 0' || fail "add_subdirectory added tests"
+cmake --install "$sub" --prefix "$work/subdirectory-prefix" >/dev/null
+[ ! -e "$work/subdirectory-prefix" ] || fail "add_subdirectory installs files"
+# The project's warning flags stay on its own code.
+if grep '"command"' "$sub/compile_commands.json" | grep 'consumer/cmake/main\.cpp' |
+  grep -q -- ' -W'; then
+  fail "the consumer's code is compiled with valio's warning flags"
+fi
 
 say "Debian packages"
 (cd "$work/build" && cpack -B "$work/packages" >/dev/null)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Performance work: the precision search against the plain one on a million reals of each kind
-# (the test suite compares fewer), and the benchmarks built and run briefly, with a few rounds of
-# the whole-run comparison against the C dialogue. Short runs on a CI machine only show that the
-# benchmarks work; their figures are not checked.
+# Performance work: the precision search and the engineering form against their plain versions on
+# a million reals of each kind (the test suite compares fewer), and the benchmarks built and run
+# briefly, with a few rounds of the whole-run comparison against the C dialogue. Short runs on a CI
+# machine only show that the benchmarks work; their figures are not checked.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . .ci/lib.sh

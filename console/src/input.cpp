@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "line.h"
 
 namespace console {
 
@@ -20,19 +21,7 @@ bool Input::next_byte(char& c) {
 }
 
 std::size_t Input::read_line(char* line, std::size_t cap) {
-  std::size_t kept = 0;
-  bool cut = false;  // whether bytes were dropped, so a trailing '\r' is not among the kept ones
-  char c;
-  while (next_byte(c) && c != '\n') {
-    if (kept + 1 < cap) {
-      line[kept++] = c;
-    } else {
-      cut = true;
-    }
-  }
-  if (!cut && kept > 0 && line[kept - 1] == '\r') --kept;
-  line[kept] = '\0';
-  return kept;
+  return detail::take_line([this](char& c) { return next_byte(c); }, line, cap);
 }
 
 std::size_t StringInput::read_some(char* buf, std::size_t n) {

@@ -1,90 +1,229 @@
-// The process's own streams, on the file descriptors 0 and 1 without stdio or iostreams.
+// The process's own streams: the C library's stdout and stdin, shared with the rest of the
+// program. Nothing here has a dynamic constructor or destructor: the state is constant-initialised
+// and the two stream objects are built in static storage on first use and never destroyed, so the
+// console works before main and during the destruction of other globals, and leaves nothing on
+// the heap.
+#include <stdio.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <new>
 
 #include "console/console.h"
+#include "line.h"
+
+// ThreadSanitizer does not see inside the C library, so it is told what a stream's lock orders.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define CONSOLE_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__) && !defined(CONSOLE_THREAD_SANITIZER)
+#define CONSOLE_THREAD_SANITIZER 1
+#endif
+#ifdef CONSOLE_THREAD_SANITIZER
+#include <sanitizer/tsan_interface.h>
+#endif
 
 namespace console {
 namespace {
 
-class FdOutput final : public Output {
- public:
-  explicit FdOutput(int fd) : fd_(fd) {}
-  // A program that returns from main without finishing its output still has it written.
-  ~FdOutput() override { flush(); }
+void lock_stream(FILE* stream) {
+  flockfile(stream);
+#ifdef CONSOLE_THREAD_SANITIZER
+  __tsan_acquire(stream);
+#endif
+}
 
+void unlock_stream(FILE* stream) {
+#ifdef CONSOLE_THREAD_SANITIZER
+  __tsan_release(stream);
+#endif
+  funlockfile(stream);
+}
+
+// The errno of the first write to stdout seen failing, or 0.
+std::atomic<int> first_error{0};
+
+// What the process's standard output has been sent since its last newline; written under stdout's
+// lock, read by signal handlers, which see the bytes before the length that covers them.
+constexpr std::size_t kPendingCapacity = 256;
+char pending_bytes[kPendingCapacity];
+volatile std::sig_atomic_t pending_length = 0;
+
+void publish_pending(std::size_t length) {
+  std::atomic_signal_fence(std::memory_order_release);
+  pending_length = static_cast<std::sig_atomic_t>(length);
+}
+
+void track_pending(std::string_view bytes) {
+  std::size_t length = static_cast<std::size_t>(pending_length);
+  if (const void* newline = memrchr(bytes.data(), '\n', bytes.size())) {
+    bytes.remove_prefix(static_cast<std::size_t>(static_cast<const char*>(newline) - bytes.data()) +
+                        1);
+    length = 0;
+  }
+  if (bytes.size() >= kPendingCapacity) {
+    bytes.remove_prefix(bytes.size() - kPendingCapacity);
+    length = 0;
+  }
+  if (length + bytes.size() > kPendingCapacity) {
+    // Keep the end of an overlong line: shift its tail down while no handler can see it.
+    std::size_t drop = length + bytes.size() - kPendingCapacity;
+    publish_pending(0);
+    std::memmove(pending_bytes, pending_bytes + drop, length - drop);
+    length -= drop;
+  } else if (length != static_cast<std::size_t>(pending_length)) {
+    publish_pending(length);
+  }
+  std::memcpy(pending_bytes + length, bytes.data(), bytes.size());
+  publish_pending(length + bytes.size());
+}
+
+// Runs `operation` on stdout (locked by the caller) and records the first error it shows, with
+// the errno the failing write(2) left; the caller's errno is kept.
+template <typename Operation>
+void checked(Operation operation) {
+  int saved_errno = errno;
+  errno = 0;
+  operation();
+  if (ferror_unlocked(stdout) && first_error.load(std::memory_order_relaxed) == 0) {
+    first_error.store(errno != 0 ? errno : EIO, std::memory_order_relaxed);
+  }
+  errno = saved_errno;
+}
+
+class StdoutStream final : public Output {
+ public:
   void write(std::string_view bytes) override {
-    if (bytes.size() > sizeof buf_ - len_) flush();
-    if (bytes.size() > sizeof buf_) {
-      write_all(bytes.data(), bytes.size());
-      return;
+    lock_stream(stdout);
+    if (error() == 0) {
+      checked([bytes] { fwrite_unlocked(bytes.data(), 1, bytes.size(), stdout); });
+      track_pending(bytes);
     }
-    std::memcpy(buf_ + len_, bytes.data(), bytes.size());
-    len_ += bytes.size();
+    unlock_stream(stdout);
   }
 
   void flush() override {
-    write_all(buf_, len_);
-    len_ = 0;
+    lock_stream(stdout);
+    checked([] { fflush_unlocked(stdout); });
+    unlock_stream(stdout);
   }
 
-  int error() const override { return error_; }
-
- private:
-  void write_all(const char* p, std::size_t n) {
-    while (n > 0 && error_ == 0) {
-      ssize_t k = ::write(fd_, p, n);
-      if (k < 0) {
-        if (errno != EINTR) error_ = errno;
-        continue;
-      }
-      p += k;
-      n -= static_cast<std::size_t>(k);
-    }
-  }
-
-  int fd_;
-  int error_ = 0;
-  char buf_[4096];
-  std::size_t len_ = 0;
+  int error() const override { return first_error.load(std::memory_order_relaxed); }
+  void lock() override { lock_stream(stdout); }
+  void unlock() override { unlock_stream(stdout); }
 };
 
-class FdInput final : public Input {
+// Called with stdin locked. A signal that interrupts the read is not the end of input.
+bool next_stdin_byte(char& c) {
+  for (;;) {
+    if (feof_unlocked(stdin)) return false;
+    int b = getc_unlocked(stdin);
+    if (b != EOF) {
+      c = static_cast<char>(b);
+      return true;
+    }
+    if (!ferror_unlocked(stdin) || errno != EINTR) return false;
+    clearerr_unlocked(stdin);
+  }
+}
+
+// Reads through stdin's own buffer, and never past the end of the line, so that the caller's
+// own reads find the rest. A closed or unreadable input ends like an empty one.
+class StdinStream final : public Input {
  public:
-  explicit FdInput(int fd) : fd_(fd) {}
+  std::size_t read_line(char* line, std::size_t cap) override {
+    lock_stream(stdin);
+    std::size_t kept = detail::take_line(next_stdin_byte, line, cap);
+    unlock_stream(stdin);
+    return kept;
+  }
 
  protected:
   std::size_t read_some(char* buf, std::size_t n) override {
-    for (;;) {
-      ssize_t k = ::read(fd_, buf, n);
-      if (k >= 0) return static_cast<std::size_t>(k);
-      if (errno != EINTR) return 0;  // a closed or unreadable input ends like an empty one
+    std::size_t k = 0;
+    char c;
+    lock_stream(stdin);
+    while (k < n && next_stdin_byte(c)) {
+      buf[k++] = c;
+      if (c == '\n') break;
     }
+    unlock_stream(stdin);
+    return k;
   }
-
- private:
-  int fd_;
 };
 
-FdOutput process_output(STDOUT_FILENO);
-FdInput process_input(STDIN_FILENO);
-Output* current_output = &process_output;
-Input* current_input = &process_input;
+// Built on first use (thread-safely) in storage of its own and never destroyed.
+template <typename Stream>
+Stream& process_stream() {
+  alignas(Stream) static unsigned char storage[sizeof(Stream)];
+  static Stream* const stream = new (storage) Stream;
+  return *stream;
+}
+
+// nullptr: the process's own stream.
+std::atomic<Output*> current_output{nullptr};
+std::atomic<Input*> current_input{nullptr};
 
 }  // namespace
 
 Output& out() {
-  return *current_output;
+  Output* o = current_output.load(std::memory_order_acquire);
+  return o != nullptr ? *o : process_stream<StdoutStream>();
 }
 Input& in() {
-  return *current_input;
+  Input* i = current_input.load(std::memory_order_acquire);
+  return i != nullptr ? *i : process_stream<StdinStream>();
 }
 
-void redirect(Output* output, Input* input) {
-  current_output = output ? output : &process_output;
-  current_input = input ? input : &process_input;
+Streams redirect(Output* output, Input* input) {
+  return {current_output.exchange(output, std::memory_order_acq_rel),
+          current_input.exchange(input, std::memory_order_acq_rel)};
+}
+
+void write_line(std::string_view text) {
+  Message line(out());
+  line.append(text);
+  line.append("\n");
+}
+
+void Message::append_beyond_buffer(std::string_view bytes) {
+  hand_on();
+  if (bytes.size() > sizeof buf_) return out_.write(bytes);
+  std::memcpy(buf_, bytes.data(), bytes.size());
+  len_ = bytes.size();
+}
+
+void Message::append_spaces(std::size_t n) {
+  static constexpr char kSpaces[] =
+      "                                                                ";
+  for (; n > 0;) {
+    std::size_t k = n < sizeof kSpaces - 1 ? n : sizeof kSpaces - 1;
+    append(std::string_view(kSpaces, k));
+    n -= k;
+  }
+}
+
+void Message::hand_on() {
+  if (!locked_) {
+    out_.lock();
+    locked_ = true;
+  }
+  if (len_ > 0) out_.write(std::string_view(buf_, len_));
+  len_ = 0;
+}
+
+void Message::send() {
+  if (len_ > 0) out_.write(std::string_view(buf_, len_));
+  len_ = 0;
+  if (locked_) {
+    out_.unlock();
+    locked_ = false;
+  }
 }
 
 std::size_t read_reply(char* line, std::size_t cap) {
@@ -99,8 +238,20 @@ std::size_t read_reply(char* line, std::size_t cap) {
 }
 
 int finish_output() {
-  process_output.flush();
-  return process_output.error();
+  Output& stream = process_stream<StdoutStream>();
+  stream.flush();
+  if (int error = stream.error(); error != 0) return error;
+  // No descriptor to duplicate: standard output was closed from the start and nothing was
+  // written to it, which is no error.
+  int duplicate = ::dup(STDOUT_FILENO);
+  if (duplicate < 0) return 0;
+  return ::close(duplicate) != 0 && errno != EINTR ? errno : 0;
+}
+
+std::string_view pending_line() {
+  std::size_t length = static_cast<std::size_t>(pending_length);
+  std::atomic_signal_fence(std::memory_order_acquire);
+  return {pending_bytes, length};
 }
 
 }  // namespace console

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/stdout_to_file.h"
 #include "console/console.h"
 
 namespace {
@@ -83,6 +84,140 @@ TEST(InputTest, NoReplyIsReadOnceOutputHasFailed) {
   EXPECT_EQ(n, 0u);
   EXPECT_STREQ(line, "");
   EXPECT_EQ(std::string(rest, left), "yes");  // still unread
+}
+
+// Records what reaches it, each write and each lock apart.
+struct EventLog : console::Output {
+  void write(std::string_view b) override {
+    events.push_back((locked ? "locked write " : "write ") + std::to_string(b.size()));
+    text += b;
+  }
+  void lock() override {
+    events.push_back("lock");
+    locked = true;
+  }
+  void unlock() override {
+    events.push_back("unlock");
+    locked = false;
+  }
+  std::vector<std::string> events;
+  std::string text;
+  bool locked = false;
+};
+
+TEST(MessageTest, ReachesTheOutputInOneWriteOrLockedAcrossItsPieces) {
+  const struct {
+    const char* name;
+    std::vector<std::size_t> pieces;  // sizes of the appended texts
+    std::vector<std::string> events;
+  } cases[] = {
+      {"pieces that fit", {5, 3, 1}, {"write 9"}},
+      {"pieces that just fit", {500, 12}, {"write 512"}},
+      {"one byte more", {500, 13}, {"lock", "locked write 500", "locked write 13", "unlock"}},
+      {"a piece longer than the buffer",
+       {10, 2000, 4},
+       {"lock", "locked write 10", "locked write 2000", "locked write 4", "unlock"}},
+      {"nothing", {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EventLog log;
+    std::string expected;
+    {
+      console::Message message(log);
+      for (std::size_t i = 0; i < c.pieces.size(); ++i) {
+        std::string piece(c.pieces[i], static_cast<char>('a' + i));
+        message.append(piece);
+        expected += piece;
+      }
+    }
+    EXPECT_EQ(log.events, c.events);
+    EXPECT_EQ(log.text, expected);
+  }
+}
+
+TEST(MessageTest, PaddingOfAnyLength) {
+  console::StringOutput out;
+  {
+    console::Message message(out);
+    message.append("[");
+    message.append_spaces(1000);
+    message.append("]");
+  }
+  EXPECT_EQ(out.text(), "[" + std::string(1000, ' ') + "]");
+}
+
+TEST(RedirectTest, GuardsPutBackTheStreamsUsedBefore) {
+  console::Output* process_output = &console::out();
+  console::Input* process_input = &console::in();
+  console::StringOutput outer_out, inner_out;
+  console::StringInput outer_in("outer\n"), inner_in("inner\n");
+  char line[16];
+  {
+    console::Redirect outer(&outer_out, &outer_in);
+    {
+      console::Redirect inner(&inner_out, &inner_in);
+      console::write("1");
+      console::in().read_line(line, sizeof line);
+      EXPECT_STREQ(line, "inner");
+    }
+    console::write("2");
+    console::in().read_line(line, sizeof line);
+    EXPECT_STREQ(line, "outer");
+  }
+  EXPECT_EQ(inner_out.text(), "1");
+  EXPECT_EQ(outer_out.text(), "2");
+  EXPECT_EQ(&console::out(), process_output);
+  EXPECT_EQ(&console::in(), process_input);
+}
+
+// The process's own output, put on a file, keeps its text since the last newline; a redirected
+// output does not touch it.
+TEST(PendingLineTest, IsTheProcessOutputSinceItsLastNewline) {
+  const std::string long_line(300, 'x');
+  const struct {
+    const char* name;
+    std::vector<std::string> writes;
+    std::string pending;
+  } cases[] = {
+      {"a prompt in pieces",
+       {"\n", "Steam pressure [", "60", " psi] ? "},
+       "Steam pressure [60 psi] ? "},
+      {"a newline inside a write", {"ab\ncd", "e"}, "cde"},
+      {"a finished line", {"abc\n"}, ""},
+      {"the last 256 bytes of a long line", {"\n", long_line}, std::string(256, 'x')},
+      {"a long line in pieces",
+       {"\nabc", std::string(254, 'y'), "z"},
+       "c" + std::string(254, 'y') + "z"},
+  };
+  // Nothing is checked while standard output is on the file, where a failure report would go.
+  std::vector<std::string> pending;
+  std::string written;
+  {
+    testing_support::StdoutToFile capture(testing::TempDir() + "pending_line.out");
+    for (const auto& c : cases) {
+      for (const std::string& w : c.writes) {
+        console::write(w);
+        written += w;
+      }
+      pending.emplace_back(console::pending_line());
+    }
+    console::write("\nshown");
+    {
+      console::StringOutput elsewhere;
+      console::Redirect redirect(&elsewhere, nullptr);
+      console::write("not shown\n");
+    }
+    pending.emplace_back(console::pending_line());
+    console::write("\n");
+    written += "\nshown\n";
+    EXPECT_EQ(capture.text(), written);
+  }
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(pending[i], cases[i].pending);
+  }
+  EXPECT_EQ(pending.back(), "shown");
 }
 
 }  // namespace

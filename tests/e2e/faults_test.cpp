@@ -1,6 +1,7 @@
 // The built program under hostile input and faults of its streams and signals: each case with
 // its exact output, error output and exit status.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <csignal>
 #include <string>
@@ -183,6 +184,50 @@ TEST(FaultsTest, EndToEnd) {
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.status, c.status);
+  }
+}
+
+// Ignores and blocks signals in this process for its lifetime, as a shell does for a command it
+// starts with `&` from a script.
+class SignalsIgnoredHere {
+ public:
+  explicit SignalsIgnoredHere(std::vector<int> signals) : signals_(std::move(signals)) {
+    sigset_t block;
+    sigemptyset(&block);
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    saved_actions_.resize(signals_.size());
+    for (std::size_t i = 0; i < signals_.size(); ++i) {
+      sigaction(signals_[i], &ignore, &saved_actions_[i]);
+      sigaddset(&block, signals_[i]);
+    }
+    sigprocmask(SIG_BLOCK, &block, &saved_mask_);
+  }
+  ~SignalsIgnoredHere() {
+    sigprocmask(SIG_SETMASK, &saved_mask_, nullptr);
+    for (std::size_t i = 0; i < signals_.size(); ++i) {
+      sigaction(signals_[i], &saved_actions_[i], nullptr);
+    }
+  }
+  SignalsIgnoredHere(const SignalsIgnoredHere&) = delete;
+  SignalsIgnoredHere& operator=(const SignalsIgnoredHere&) = delete;
+
+ private:
+  std::vector<int> signals_;
+  std::vector<struct sigaction> saved_actions_;
+  sigset_t saved_mask_;
+};
+
+// What the harness inherits is not what the program starts with: ignored or blocked here, SIGINT
+// and SIGQUIT still end the program at a prompt, which resets the colours first.
+TEST(FaultsTest, ProgramGetsDefaultSignalsWhateverTheHarnessInherited) {
+  for (int sig : {SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(sig);
+    SignalsIgnoredHere ignored({SIGINT, SIGQUIT});
+    e2e::RunResult r = e2e::run(STEAMHP_BINARY, signal_at(on_terminal(""), sig, kFirstPrompt));
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.status, 128 + sig);
+    EXPECT_EQ(r.out, kScreenSetUp + kTitle + kFirstPrompt + kReset);
   }
 }
 

@@ -12,6 +12,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace e2e {
@@ -95,20 +97,25 @@ void set_up_stdout(const RunOptions& options, int out_fd) {
   } else if (options.stdout_to_dev_full) {
     int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
     place(full, STDOUT_FILENO);
+  } else if (!options.stdout_file.empty()) {
+    int file = open(options.stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    place(file, STDOUT_FILENO);
   } else {
     place(out_fd, STDOUT_FILENO);
   }
 }
 
 // Default dispositions and no blocked signals, as a fresh login would give, except those the
-// options want ignored; no core files from the signals that dump one.
+// options want ignored; no core files from the signals that dump one. A signal the harness itself
+// ignores (SIGPIPE here, SIGINT and SIGQUIT when a script starts it with `&`) would stay ignored
+// across the exec, so every one is reset; handlers reset themselves at the exec.
 void set_up_signals(const RunOptions& options) {
   rlimit no_core = {0, 0};
   setrlimit(RLIMIT_CORE, &no_core);
+  for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);  // SIGKILL and SIGSTOP refuse
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
-  signal(SIGPIPE, SIG_DFL);
   for (int sig : options.ignored_signals) signal(sig, SIG_IGN);
 }
 
@@ -265,6 +272,10 @@ RunResult run(const std::string& program, const RunOptions& options) {
   bool killed = false;
   result.status = wait_for(pid, result.timed_out ? 0 : start + options.timeout_ms, killed);
   result.timed_out = result.timed_out || killed;
+  if (!options.stdout_file.empty()) {
+    std::ifstream file(options.stdout_file, std::ios::binary);
+    result.out.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
   return result;
 }
 

@@ -1,4 +1,6 @@
 // Runs a program as a child process with given standard input, collecting its output and status.
+// The child starts as from a fresh login whatever the harness inherited: every signal at its
+// default disposition and none blocked, except those a run asks to be ignored.
 //
 // When the environment variable STEAMHP_E2E_RUNNER holds a command (an absolute path and its
 // options, separated by spaces), the program runs under it, for instance under a memory checker.
@@ -14,6 +16,7 @@ struct RunOptions {
   bool stdin_closed = false;        // the child starts with file descriptor 0 closed
   bool stdout_to_dev_full = false;  // standard output is /dev/full
   bool stdout_closed = false;       // the child starts with file descriptor 1 closed
+  std::string stdout_file;          // standard output is this file, read back into `out` at the end
   // Standard output is a pseudo-terminal that passes the bytes through unchanged (no output
   // processing), so the program takes it for a terminal; standard input stays a pipe.
   bool stdout_terminal = false;

@@ -1,5 +1,5 @@
 // Points the console at memory for the life of a test: what is written collects in `text()`,
-// replies come from the given input.
+// replies come from the given input. The streams used before are put back at the end.
 #pragma once
 
 #include <string>
@@ -10,10 +10,7 @@ namespace testing_support {
 
 class ConsoleCapture {
  public:
-  explicit ConsoleCapture(std::string input = "") : in_(std::move(input)) {
-    console::redirect(&out_, &in_);
-  }
-  ~ConsoleCapture() { console::redirect(nullptr, nullptr); }
+  explicit ConsoleCapture(std::string input = "") : in_(std::move(input)) {}
   ConsoleCapture(const ConsoleCapture&) = delete;
   ConsoleCapture& operator=(const ConsoleCapture&) = delete;
 
@@ -23,6 +20,7 @@ class ConsoleCapture {
  private:
   console::StringOutput out_;
   console::StringInput in_;
+  console::Redirect redirect_{&out_, &in_};
 };
 
 }  // namespace testing_support

@@ -1,6 +1,6 @@
-// The library's precision search and value texts against a plain version of the search, on many
-// generated reals. The count per kind of real comes from VALIO_DIFFERENTIAL_COUNT (100000 when
-// unset); VALIO_DIFFERENTIAL_COUNT=1000000 is the full run.
+// The library's precision search, value texts and engineering form against plain versions of
+// them, on many generated reals. The count per kind of real comes from VALIO_DIFFERENTIAL_COUNT
+// (100000 when unset); VALIO_DIFFERENTIAL_COUNT=1000000 is the full run.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -9,10 +9,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
+#include <type_traits>
 
 #include "../support/console_capture.h"
+#include "../support/reference_engineering.h"
 #include "../support/reference_precision.h"
 #include "valio/valio.h"
 
@@ -76,10 +79,55 @@ class RealSource {
     return static_cast<float>(next());
   }
 
+  // Where the engineering form's arithmetic is delicate: beside a power of ten (log10 may round
+  // to it, and the mantissa lands near 1, 10, 100 or 1000), subnormals, the ends of the range,
+  // and any bits at all.
+  double next_for_engineering() {
+    switch (pick(6)) {
+      case 0:
+        return signed_value(nudged(power_of_ten(-323, 308), static_cast<int>(pick(33)) - 16));
+      case 1:  // a mantissa just under 1000 in the last few decimals the search looks at
+        return signed_value(power_of_ten(-320, 308) *
+                            (1 - unit() * std::pow(10.0, -9.0 - static_cast<double>(pick(8)))));
+      case 2:
+        return signed_value(subnormal<double, std::uint64_t>(52));
+      case 3:
+        return signed_value(nudged(pick(2) ? DBL_MAX : DBL_MIN, -static_cast<int>(pick(1000))));
+      case 4:
+        return next();
+      default:
+        return any_finite_double();
+    }
+  }
+
+  float next_float_for_engineering() {
+    for (;;) {
+      float v = float_for_engineering();
+      if (std::isfinite(v)) return v;  // a double beyond the floats' range comes out infinite
+    }
+  }
+
  private:
+  float float_for_engineering() {
+    switch (pick(5)) {
+      case 0:
+        return signed_value(
+            nudged(static_cast<float>(power_of_ten(-45, 38)), static_cast<int>(pick(9)) - 4));
+      case 1:
+        return signed_value(subnormal<float, std::uint32_t>(23));
+      case 2:
+        return signed_value(nudged(pick(2) ? FLT_MAX : FLT_MIN, -static_cast<int>(pick(1000))));
+      default:
+        return next_float();
+    }
+  }
+
   std::uint64_t pick(std::uint64_t n) { return rng_() % n; }
   double unit() { return std::uniform_real_distribution<double>(0, 1)(rng_); }
-  double signed_value(double v) { return pick(4) == 0 ? -v : v; }
+  template <typename Real>
+  Real signed_value(Real v) {
+    return pick(4) == 0 ? -v : v;
+  }
 
   // Up to 16 significant digits, up to 12 of them after the point.
   double short_decimal() {
@@ -88,10 +136,28 @@ class RealSource {
     return static_cast<double>(mantissa) / std::pow(10.0, static_cast<double>(pick(13)));
   }
 
-  double nudged(double v, int ulps) {
-    for (; ulps > 0; --ulps) v = std::nextafter(v, INFINITY);
-    for (; ulps < 0; ++ulps) v = std::nextafter(v, -INFINITY);
+  template <typename Real>
+  Real nudged(Real v, int ulps) {
+    for (; ulps > 0; --ulps) v = std::nextafter(v, std::numeric_limits<Real>::infinity());
+    for (; ulps < 0; ++ulps) v = std::nextafter(v, -std::numeric_limits<Real>::infinity());
     return v;
+  }
+
+  // The double nearest 10^k, for a k from `least` to `greatest`.
+  double power_of_ten(int least, int greatest) {
+    char text[16];
+    int k = least + static_cast<int>(pick(static_cast<std::uint64_t>(greatest - least + 1)));
+    std::snprintf(text, sizeof text, "1e%d", k);
+    return std::strtod(text, nullptr);
+  }
+
+  // A subnormal with `fraction_bits` random fraction bits, the least one when they are all zero.
+  template <typename Real, typename Bits>
+  Real subnormal(int fraction_bits) {
+    Bits bits = static_cast<Bits>(rng_() & ((Bits{1} << fraction_bits) - 1));
+    Real v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v != 0 ? v : std::numeric_limits<Real>::denorm_min();
   }
 
   // 1e-9 give or take a little: in relative steps from 1e-16 to 1e-10.
@@ -121,6 +187,12 @@ class RealSource {
   std::mt19937_64 rng_;
 };
 
+std::string describe(double v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "value %.17g (%a)", v, v);
+  return text;
+}
+
 // Compares one real: the precision for each letter, and what vpr writes for the 'f' spec.
 class Comparison {
  public:
@@ -145,12 +217,6 @@ class Comparison {
   std::size_t compared() const { return compared_; }
 
  private:
-  static std::string describe(double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "value %.17g (%a)", v, v);
-    return text;
-  }
-
   testing_support::ConsoleCapture capture_;
   std::size_t compared_ = 0;
 };
@@ -247,6 +313,67 @@ TEST(DifferentialTest, IntegersMatchPrintf) {
     ASSERT_EQ(text_of(&s, "ld"), grouped(printf_text("%lld", s)));
     ASSERT_EQ(text_of(&bits, "lu"), grouped(printf_text("%lld", bits)));
     ASSERT_EQ(text_of(&s, "%lld"), grouped(printf_text("%lld", s)));
+  }
+}
+
+// The engineering form of `value` against its steps worked out plainly, under the bare spec,
+// which goes straight to the engineering form, and under the full one, whose printf text is
+// replaced by it.
+template <typename Real>
+void expect_engineering_matches(Real value) {
+  constexpr bool single = std::is_same_v<Real, float>;
+  const std::string expected = testing_support::reference_engineering(value);
+  for (const char* spec : {single ? "e" : "le", single ? "%e" : "%le"}) {
+    valio::ValueText text;
+    ASSERT_TRUE(valio::format_value(&value, spec, text)) << spec << " " << describe(value);
+    ASSERT_EQ(std::string(text.view()), expected) << spec << " " << describe(value);
+  }
+}
+
+template <typename Real>
+void compare_engineering(std::uint64_t seed, Real (RealSource::*next)(), const char* kind) {
+  RealSource source(seed);
+  std::size_t n = compared_count();
+  for (std::size_t i = 0; i < n; ++i) {
+    expect_engineering_matches((source.*next)());
+    if (testing::Test::HasFatalFailure()) return;
+  }
+  std::printf("compared %zu %s in engineering form\n", n, kind);
+}
+
+TEST(DifferentialTest, EngineeringFormOfDoublesMatchesItsSteps) {
+  compare_engineering(31415926, &RealSource::next_for_engineering, "doubles");
+}
+
+TEST(DifferentialTest, EngineeringFormOfFloatsMatchesItsSteps) {
+  compare_engineering(27182818, &RealSource::next_float_for_engineering, "floats");
+}
+
+// `power` and a few ulps either side of it, and their negatives.
+template <typename Real>
+void expect_engineering_beside(Real power) {
+  constexpr int kUlps = 4;
+  Real below = power, above = power;
+  for (int i = 0; i < kUlps; ++i) {
+    for (Real v : {below, -below, above, -above}) {
+      if (v != 0 && std::isfinite(v)) expect_engineering_matches(v);
+      if (testing::Test::HasFatalFailure()) return;
+    }
+    below = std::nextafter(below, Real{0});
+    above = std::nextafter(above, std::numeric_limits<Real>::infinity());
+  }
+}
+
+// Every decimal exponent: the power of ten and a few ulps either side, where log10 may round to
+// the integer and the mantissa lands near 1, 10 or 100, or just below 1000.
+TEST(DifferentialTest, EngineeringFormBesideEveryPowerOfTen) {
+  for (int k = -324; k <= 308; ++k) {
+    char text[16];
+    std::snprintf(text, sizeof text, "1e%d", k);
+    const double power = std::strtod(text, nullptr);
+    expect_engineering_beside(power);
+    if (k >= -45 && k <= 38) expect_engineering_beside(static_cast<float>(power));
+    if (HasFatalFailure()) return;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "precision.h"
+#include "ten_to_the.h"
 
 namespace valio::detail {
 namespace {
@@ -20,16 +21,48 @@ struct Scaled {
   std::int16_t exponent;
 };
 
-// floor(log10 a). `a` is finite and non-zero, so the result lies in [-324, 308] and fits.
-std::int16_t decimal_exponent(double a) {
+// floor(log10 a) by the C library. `a` is finite and non-zero, so the result lies in [-324, 308]
+// and fits.
+std::int16_t logarithm_exponent(double a) {
   return static_cast<std::int16_t>(std::floor(std::log10(a)));
+}
+
+// floor(b × log10 2) for a binary exponent b of a double: 78913 / 2^18 is log10 2 closely enough
+// for |b| up to 1650.
+int decimal_exponent_of_power_of_two(int b) {
+  constexpr int kScale = 1 << 18;
+  int product = b * 78913;
+  return product >= 0 ? product / kScale : -((-product + kScale - 1) / kScale);
+}
+
+// b such that a normal `a` lies in [2^b, 2^(b+1)).
+int binary_exponent(double a) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &a, sizeof bits);
+  return static_cast<int>((bits >> 52) & 0x7ff) - 1023;
+}
+
+// floor(log10 a) as logarithm_exponent gives it, mostly without the logarithm. A normal a lies in
+// [2^b, 2^(b+1)), which spans at most one power of ten: one comparison settles the exponent.
+// Within a relative 2^-30 of a power of ten log10 itself is asked, for there it may round to the
+// integer, and pow's powers may lie an ulp off the true ones. Further away log10 is far more
+// accurate than the distance to the next integer, so its floor is the exponent found.
+std::int16_t decimal_exponent(double a) {
+  if (a < std::numeric_limits<double>::min()) return logarithm_exponent(a);  // few digits there
+  int k = decimal_exponent_of_power_of_two(binary_exponent(a));
+  if (a >= ten_to_the(k + 1)) ++k;
+  constexpr double kNear = 0x1p-30;
+  if (a >= ten_to_the(k + 1) * (1 - kNear) || a <= ten_to_the(k) * (1 + kNear)) {
+    return logarithm_exponent(a);
+  }
+  return static_cast<std::int16_t>(k);
 }
 
 // a × 10^-e in double. Below the normal range -e passes 308 and 10^-e would overflow to
 // infinity, so the power is applied in two steps there.
 double scale_down(double a, int e) {
-  if (-e <= kLargestPowerOfTen) return a * std::pow(10.0, -e);
-  return a * std::pow(10.0, kLargestPowerOfTen) * std::pow(10.0, -e - kLargestPowerOfTen);
+  if (-e <= kLargestPowerOfTen) return a * ten_to_the(-e);
+  return a * ten_to_the(kLargestPowerOfTen) * ten_to_the(-e - kLargestPowerOfTen);
 }
 
 // Every intermediate mantissa is stored back at Real, so a float's decimals come from float
@@ -51,38 +84,41 @@ bool is_digit(char c) {
 }
 
 // True when the mantissa's text has four integer digits: its decimals rounded it up to 1000.
-bool reaches_thousand(const EngineeringText& text) {
-  std::size_t i = text.data[0] == '-' ? 1 : 0;
+bool reaches_thousand(const char* mantissa, std::size_t n) {
+  std::size_t i = mantissa[0] == '-' ? 1 : 0;
   std::size_t start = i;
-  while (is_digit(text.data[i])) ++i;
+  while (i < n && is_digit(mantissa[i])) ++i;
   return i - start > 3;
 }
 
-template <typename Real>
-void write_scaled(Scaled<Real> s, bool single, EngineeringText& text) {
-  // The mantissa lies below 1000 (or has just rounded up to it) and has at most ten decimals.
-  char mantissa[kFixedTextCapacity];
-  int decimals;
-  std::size_t n = search_fixed_precision(s.mantissa, single, mantissa, decimals);
+// "<mantissa> E<exponent>".
+void put_form(const char* mantissa, std::size_t n, int exponent, EngineeringText& text) {
   std::memcpy(text.data, mantissa, n);
   text.mantissa_last_digit = n - 1;
   text.data[n++] = ' ';
   text.data[n++] = 'E';
-  n = static_cast<std::size_t>(
-      std::to_chars(text.data + n, text.data + sizeof text.data, s.exponent).ptr - text.data);
-  text.size = n;
+  text.size = static_cast<std::size_t>(
+      std::to_chars(text.data + n, text.data + sizeof text.data, exponent).ptr - text.data);
 }
 
 template <typename Real>
 void write_engineering(Real x, bool single, EngineeringText& text) {
   // Zero has no decimal exponent; it is written "0 E0" whatever its sign.
   Scaled<Real> s = x == 0 ? Scaled<Real>{0, 0} : to_multiple_of_three(x);
-  write_scaled(s, single, text);
-  if (reaches_thousand(text)) {
-    s.mantissa = static_cast<Real>(s.mantissa / 1000);
-    s.exponent = static_cast<std::int16_t>(s.exponent + 3);
-    write_scaled(s, single, text);
+  // The mantissa lies below 1000 (or has just rounded up to it) and has at most ten decimals.
+  char mantissa[kFixedTextCapacity];
+  int decimals;
+  std::size_t n = search_fixed_precision(s.mantissa, single, mantissa, decimals);
+  if (!reaches_thousand(mantissa, n)) {
+    put_form(mantissa, n, s.exponent, text);
+    return;
   }
+  // A text rounded up to 1000 lies within the tolerance of the mantissa, or for ten decimals
+  // within half of 10^-10 of it, so the mantissa is 1000 give or take 1e-9 (a float that close is
+  // 1000 itself). A thousandth of it, stored back, lies within 1e-12 of 1, so the search would
+  // find that "1", with no decimals, already reads back within the tolerance.
+  const bool negative = mantissa[0] == '-';
+  put_form(negative ? "-1" : "1", negative ? 2 : 1, s.exponent + 3, text);
 }
 
 }  // namespace

@@ -154,13 +154,25 @@ bool may_carry_exponent(char letter) {
   return letter != 'f' && letter != 'F';
 }
 
-// When the real formatted at text[at, at + size) carries an exponent, puts its engineering form
-// there instead and sets `last_digit` to the mantissa's last digit, which grouping counts from.
-// Returns the size of what is at `at` now.
-std::size_t to_engineering(double value, bool single, char* text, std::size_t at, std::size_t size,
-                           std::size_t& last_digit) {
+// A real under a bare spec, whose decimals the precision search chooses.
+bool is_bare_real(const Spec& spec) {
+  return spec.bare && detail::is_real(spec.code);
+}
+
+// A finite real under a bare 'e' or 'E' always writes an exponent, so its text would only be
+// replaced by the engineering form: it need not be formatted first.
+bool skips_to_engineering(const Spec& spec, const void* address) {
+  return is_bare_real(spec) && (spec.letter() == 'e' || spec.letter() == 'E') &&
+         std::isfinite(detail::load_real(address, spec.code));
+}
+
+// When the real formatted at text[at, at + size) carries an exponent, or `known_exponent` says it
+// would, puts its engineering form there instead and sets `last_digit` to the mantissa's last
+// digit, which grouping counts from. Returns the size of what is at `at` now.
+std::size_t to_engineering(double value, bool single, bool known_exponent, char* text,
+                           std::size_t at, std::size_t size, std::size_t& last_digit) {
   detail::EngineeringText engineering;
-  if (!detail::holds_exponent({text + at, size})) return size;
+  if (!known_exponent && !detail::holds_exponent({text + at, size})) return size;
   if (!detail::engineering_form(value, single, engineering)) return size;
   std::memcpy(text + at, engineering.data, engineering.size);
   last_digit = at + engineering.mantissa_last_digit;
@@ -183,13 +195,15 @@ bool format_value(const void* address, const Spec& spec, ValueText& text) {
   Conversion conv = spec.conversion;
   std::size_t n = detail::unescape(conv.prefix, text.data);
   std::size_t last_digit = detail::kLastDigit;
-  const bool bare_real = spec.bare && detail::is_real(code);
+  const bool skip = skips_to_engineering(spec, address);
   std::size_t formatted =
-      bare_real ? format_bare_real(conv, address, code, text.data + n, sizeof text.data - n)
-                : format_conversion(conv, address, code, text.data + n, sizeof text.data - n);
+      skip ? 0
+      : is_bare_real(spec)
+          ? format_bare_real(conv, address, code, text.data + n, sizeof text.data - n)
+          : format_conversion(conv, address, code, text.data + n, sizeof text.data - n);
   if (detail::is_real(code) && may_carry_exponent(conv.letter)) {
-    formatted = to_engineering(detail::load_real(address, code), detail::is_single(code), text.data,
-                               n, formatted, last_digit);
+    formatted = to_engineering(detail::load_real(address, code), detail::is_single(code), skip,
+                               text.data, n, formatted, last_digit);
   }
   n += formatted;
   // An engineering form is grouped before its suffix is added, so that a point or digits in the

@@ -14,6 +14,7 @@
 #include "c_locale.h"
 #include "precision.h"
 #include "spec.h"
+#include "ten_to_the.h"
 #include "valio/valio.h"
 #include "variable.h"
 
@@ -63,10 +64,20 @@ struct Digits {
   double unit = 1e-18;             // what one in the last of the 18 is worth
 };
 
+// 10^n for n from 0 to kDigits, looked up: the search needs them on every call.
+struct IntegerPowersOfTen {
+  std::uint64_t value[kDigits + 1];
+
+  constexpr IntegerPowersOfTen() : value() {
+    value[0] = 1;
+    for (int n = 1; n <= kDigits; ++n) value[n] = value[n - 1] * 10;
+  }
+};
+
+constexpr IntegerPowersOfTen kIntegerPowersOfTen;
+
 constexpr std::uint64_t power_of_ten(int n) {
-  std::uint64_t p = 1;
-  while (n-- > 0) p *= 10;
-  return p;
+  return kIntegerPowersOfTen.value[n];
 }
 
 void take_digits(const char* text, std::size_t n, Digits& d) {
@@ -104,7 +115,7 @@ Digits exponent_digits(const Shortest& s) {
   std::from_chars(c + (c[1] == '+' ? 2 : 1), s.text + s.size, exponent);
   d.needed = static_cast<int>(n) - 1;
   take_digits(significant, n, d);
-  d.unit = std::pow(10.0, exponent - (kDigits - 1));
+  d.unit = ten_to_the(exponent - (kDigits - 1));
   return d;
 }
 
@@ -117,11 +128,7 @@ struct Rounding {
 };
 
 Rounding round_shortest(const Digits& d, std::uint64_t kept, int n) {
-  static constexpr std::uint64_t kUnits[] = {power_of_ten(18), power_of_ten(17), power_of_ten(16),
-                                             power_of_ten(15), power_of_ten(14), power_of_ten(13),
-                                             power_of_ten(12), power_of_ten(11), power_of_ten(10),
-                                             power_of_ten(9),  power_of_ten(8)};
-  std::uint64_t unit = kUnits[n];
+  std::uint64_t unit = power_of_ten(kDigits - n);
   std::uint64_t rest = d.first - kept * unit;
   bool up = rest >= unit - rest;
   return {static_cast<double>(up ? unit - rest : rest) * d.unit, kept + (up ? 1 : 0)};

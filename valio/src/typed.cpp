@@ -30,14 +30,20 @@ Spec spec_for_variable(TypeCode code, std::size_t size, const void* address,
 
 }  // namespace
 
-void vpr_variable(TypeCode code, std::size_t size, std::string_view label, const void* address,
+bool vpr_variable(TypeCode code, std::size_t size, std::string_view label, const void* address,
                   std::string_view spec) {
-  valio::vpr(label, address, spec_for_variable(code, size, address, spec));
+  return valio::vpr(label, address, spec_for_variable(code, size, address, spec));
 }
 
-void vin_variable(TypeCode code, std::size_t size, std::string_view label, void* address,
+bool vin_variable(TypeCode code, std::size_t size, std::string_view label, void* address,
                   std::string_view spec, double default_value, std::string_view unit) {
-  valio::VIN(label, address, spec_for_variable(code, size, address, spec), default_value, unit);
+  return valio::VIN(label, address, spec_for_variable(code, size, address, spec), default_value,
+                    unit);
+}
+
+std::string format_variable(TypeCode code, std::size_t size, const void* address,
+                            std::string_view spec) {
+  return valio::format(address, spec_for_variable(code, size, address, spec));
 }
 
 }  // namespace valio::detail

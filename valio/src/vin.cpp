@@ -1,46 +1,57 @@
+#include "compose.h"
 #include "console/console.h"
-#include "routines.h"
 #include "valio/valio.h"
 
 namespace valio {
 namespace {
 
-void write_closing(std::string_view unit) {
+void append_closing(console::Message& prompt, std::string_view unit) {
   if (!unit.empty()) {
-    console::write(" ");
-    console::write(unit);
+    prompt.append(" ");
+    prompt.append(unit);
   }
-  console::write("] ? ");
+  prompt.append("] ? ");
+}
+
+// Hands on the prompt, then reads the reply to it.
+void read_reply(console::Message& prompt, char (&reply)[kTextCapacity]) {
+  prompt.send();
+  console::read_reply(reply, sizeof reply);
 }
 
 }  // namespace
 
-void VIN(std::string_view label, void* address, std::string_view spec, double default_value,
+bool VIN(std::string_view label, void* address, std::string_view spec, double default_value,
          std::string_view unit) {
-  VIN(label, address, parse_spec(spec), default_value, unit);
+  return VIN(label, address, parse_spec(spec), default_value, unit);
 }
 
-void VIN(std::string_view label, void* address, const Spec& spec, double default_value,
+bool VIN(std::string_view label, void* address, const Spec& spec, double default_value,
          std::string_view unit) {
-  console::write(label);
-  console::write(" [");
-  detail::report_unrecognised(spec.code);
-  if (!spec.accepted) return console::write_line("VIN ERROR");
+  console::Message prompt(console::out());
+  prompt.append(label);
+  prompt.append(" [");
+  detail::report_unrecognised(prompt, spec.code);
+  if (!spec.accepted) {
+    prompt.append(detail::kVinError);
+    return false;
+  }
 
   char reply[kTextCapacity];
   if (spec.code == codes::kText) {
-    console::write(static_cast<const char*>(address));
-    console::write("] ? ");
-    console::read_reply(reply, sizeof reply);
+    prompt.append(static_cast<const char*>(address));
+    prompt.append("] ? ");
+    read_reply(prompt, reply);
     scan_reply(reply, address, spec.code);
-    return;
+    return true;
   }
   alignas(double) unsigned char shown_default[sizeof(double)];  // the widest variable
   store_default(shown_default, spec.code, default_value);
-  vpr("", shown_default, spec);
-  write_closing(unit);
-  console::read_reply(reply, sizeof reply);
+  detail::compose_vpr(prompt, "", shown_default, spec);
+  append_closing(prompt, unit);
+  read_reply(prompt, reply);
   if (!scan_reply(reply, address, spec.code)) store_default(address, spec.code, default_value);
+  return true;
 }
 
 }  // namespace valio

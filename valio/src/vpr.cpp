@@ -1,74 +1,100 @@
+#include <string>
+
+#include "compose.h"
 #include "console/console.h"
-#include "routines.h"
 #include "spec.h"
 #include "valio/valio.h"
 
 namespace valio {
 namespace {
 
-void write_padding(std::size_t n) {
-  static constexpr char kSpaces[] = "                                ";
-  for (; n > 0;) {
-    std::size_t k = n < sizeof kSpaces - 1 ? n : sizeof kSpaces - 1;
-    console::write(std::string_view(kSpaces, k));
-    n -= k;
-  }
-}
-
-void write_text(const TextLayout& layout) {
-  console::write(layout.prefix);
-  write_padding(layout.left_pad);
-  console::write(layout.body);
-  write_padding(layout.right_pad);
-  console::write(layout.suffix);
-}
-
 bool holds_newline(std::string_view text) {
   return detail::contains(text, '\n');
 }
+
+// The value as `vpr` writes it after the label: a number or character, or a laid-out text.
+struct Value {
+  TypeCode code;
+  ValueText number;
+  TextLayout text;
+
+  // False when the spec is refused.
+  bool format(const void* address, const Spec& spec) {
+    return code == codes::kText ? layout_text(static_cast<const char*>(address), spec, text)
+                                : format_value(address, spec, number);
+  }
+
+  bool holds_newline() const {
+    if (code != codes::kText) return valio::holds_newline(number.view());
+    return valio::holds_newline(text.prefix) || valio::holds_newline(text.body) ||
+           valio::holds_newline(text.suffix);
+  }
+
+  void append_to(console::Message& message) const {
+    if (code != codes::kText) return message.append(number.view());
+    message.append(text.prefix);
+    message.append_spaces(text.left_pad);
+    message.append(text.body);
+    message.append_spaces(text.right_pad);
+    message.append(text.suffix);
+  }
+};
 
 }  // namespace
 
 namespace detail {
 
-void report_unrecognised(TypeCode code) {
-  if (code < 0) console::write_line("cf ERROR");
+void report_unrecognised(console::Message& message, TypeCode code) {
+  if (code < 0) message.append(kCfError);
+}
+
+bool compose_vpr(console::Message& message, std::string_view label, const void* address,
+                 const Spec& spec) {
+  report_unrecognised(message, spec.code);
+  Value value;
+  value.code = spec.code;
+  if (!value.format(address, spec)) {
+    message.append(kVprError);
+    return false;
+  }
+  if (!label.empty()) {
+    message.append(label);
+    message.append(" = ");
+  }
+  value.append_to(message);
+  if (valio::holds_newline(spec.text) && !value.holds_newline()) message.append("\n");
+  return true;
 }
 
 }  // namespace detail
 
 TypeCode cf(std::string_view spec) {
+  console::Message message(console::out());
   TypeCode code = classify(spec);
-  detail::report_unrecognised(code);
+  detail::report_unrecognised(message, code);
   return code;
 }
 
-void vpr(std::string_view label, const void* address, std::string_view spec) {
-  vpr(label, address, parse_spec(spec));
+bool vpr(std::string_view label, const void* address, std::string_view spec) {
+  return vpr(label, address, parse_spec(spec));
 }
 
-void vpr(std::string_view label, const void* address, const Spec& spec) {
-  detail::report_unrecognised(spec.code);
-  ValueText value;
-  TextLayout text;
-  const bool is_text = spec.code == codes::kText;
-  bool ok = is_text ? layout_text(static_cast<const char*>(address), spec, text)
-                    : format_value(address, spec, value);
-  if (!ok) return console::write_line("vpr ERROR");
-  if (!label.empty()) {
-    console::write(label);
-    console::write(" = ");
+bool vpr(std::string_view label, const void* address, const Spec& spec) {
+  console::Message message(console::out());
+  return detail::compose_vpr(message, label, address, spec);
+}
+
+std::string format(const void* address, std::string_view spec) {
+  return format(address, parse_spec(spec));
+}
+
+std::string format(const void* address, const Spec& spec) {
+  console::StringOutput text;
+  {
+    console::Message message(text);
+    if (!detail::compose_vpr(message, "", address, spec)) return {};
   }
-  bool value_has_newline;
-  if (is_text) {
-    write_text(text);
-    value_has_newline =
-        holds_newline(text.prefix) || holds_newline(text.body) || holds_newline(text.suffix);
-  } else {
-    console::write(value.view());
-    value_has_newline = holds_newline(value.view());
-  }
-  if (holds_newline(spec.text) && !value_has_newline) console::write("\n");
+  return std::move(text.text());
 }
 
 }  // namespace valio

@@ -1,28 +1,50 @@
 // Console streams: the one place that reads and writes the process's terminal.
 //
 // Everything the program and the valio library write goes through `console::out()`, and every
-// reply line comes from `console::in()`. Both default to the process's standard output and input;
-// a test points them at memory with `console::redirect`.
+// reply line comes from `console::in()`. By default these are the C library's own `stdout` and
+// `stdin`, so console text takes its place among the caller's printf, fputs and std::cout output
+// (with the standard synchronisation) in program order, with the same buffering (line by line on
+// a terminal), and replies share one input buffer with the caller's fgets, scanf or getline: the
+// console reads no byte beyond the reply line it takes. A test or a caller who wants the text
+// elsewhere points them at other streams with `console::redirect` or `console::Redirect`.
+//
+// Threads: writing and reading through the console is as safe as printf and fgets are. On the
+// process's streams each write and each reply line is one locked operation on the C stream, and a
+// `Message` (which valio uses for each call) reaches the stream whole. Not meant to race with
+// those calls: `redirect` itself (a call already under way may still use the streams it found), and
+// a redirected stream, which is called from whichever threads write, and is only as safe as it is
+// itself (`StringOutput` and `StringInput` are not).
+//
+// Static initialisation and destruction: the process's streams are not objects with constructors
+// or destructors of their own, so the console works from a global object's constructor or
+// destructor; what is written then is flushed when the C library flushes `stdout` at exit.
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "valio/export.h"
+
 namespace console {
 
-// A byte sink. Writes are buffered; `flush` hands them on.
-class Output {
+// A byte sink. Writes may be buffered; `flush` hands them on.
+class VALIO_API Output {
  public:
   virtual ~Output() = default;
   virtual void write(std::string_view bytes) = 0;
   virtual void flush() {}
   // The errno of the first failed write, or 0. After a failure later writes are dropped.
   virtual int error() const { return 0; }
+  // Held across the several writes of one text too long to hand over at once, so that no other
+  // thread's text lands among them. Must allow the same thread's writes while held.
+  virtual void lock() {}
+  virtual void unlock() {}
 };
 
 // A byte source read line by line.
-class Input {
+class VALIO_API Input {
  public:
   virtual ~Input() = default;
 
@@ -30,10 +52,12 @@ class Input {
   // The line is what was typed up to the newline, without it and without a '\r' just before it.
   // At most cap - 1 bytes are kept; the rest of a longer line is read and dropped. Once the input
   // has ended every call gives an empty line. Returns the number of bytes kept.
-  std::size_t read_line(char* line, std::size_t cap);
+  virtual std::size_t read_line(char* line, std::size_t cap);
 
  protected:
-  // Fills `buf` with up to `n` bytes; 0 means the input has ended.
+  // Fills `buf` with up to `n` bytes; 0 means the input has ended. The bytes are kept in a buffer
+  // behind `read_line`, so such a source is read ahead of the line; the process's own input
+  // overrides `read_line` instead and reads no further than the line.
   virtual std::size_t read_some(char* buf, std::size_t n) = 0;
 
  private:
@@ -46,7 +70,7 @@ class Input {
 };
 
 // Output collected in a string, for tests and for callers that want the text.
-class StringOutput : public Output {
+class VALIO_API StringOutput : public Output {
  public:
   void write(std::string_view bytes) override { text_.append(bytes); }
   const std::string& text() const { return text_; }
@@ -57,7 +81,7 @@ class StringOutput : public Output {
 };
 
 // Input served from a fixed text.
-class StringInput : public Input {
+class VALIO_API StringInput : public Input {
  public:
   explicit StringInput(std::string text) : text_(std::move(text)) {}
 
@@ -69,26 +93,78 @@ class StringInput : public Input {
   std::size_t pos_ = 0;
 };
 
-Output& out();
-Input& in();
+VALIO_API Output& out();
+VALIO_API Input& in();
 
-// Points the console at other streams; nullptr restores the process's own.
-void redirect(Output* output, Input* input);
+// Points the console at other streams; nullptr stands for the process's own. Returns the streams
+// used before (nullptr for the process's own), so they can be put back.
+struct Streams {
+  Output* output;
+  Input* input;
+};
+VALIO_API Streams redirect(Output* output, Input* input);
+
+// Points the console at other streams for the life of the object, then back at the earlier ones.
+class Redirect {
+ public:
+  Redirect(Output* output, Input* input) : previous_(redirect(output, input)) {}
+  ~Redirect() { redirect(previous_.output, previous_.input); }
+  Redirect(const Redirect&) = delete;
+  Redirect& operator=(const Redirect&) = delete;
+
+ private:
+  Streams previous_;
+};
 
 inline void write(std::string_view bytes) {
   out().write(bytes);
 }
-inline void write_line(std::string_view text) {
-  out().write(text);
-  out().write("\n");
-}
+VALIO_API void write_line(std::string_view text);
+
+// The text of one call, gathered in a fixed buffer and handed to an output in one write when
+// sent, so that it stays whole among other threads' writes. A text longer than the buffer goes in
+// several writes with the output locked across them. Sent at the latest when destroyed.
+class VALIO_API Message {
+ public:
+  explicit Message(Output& output) : out_(output) {}
+  ~Message() { send(); }
+  Message(const Message&) = delete;
+  Message& operator=(const Message&) = delete;
+
+  void append(std::string_view bytes) {
+    if (bytes.size() > sizeof buf_ - len_) return append_beyond_buffer(bytes);
+    std::memcpy(buf_ + len_, bytes.data(), bytes.size());
+    len_ += bytes.size();
+  }
+  void append_spaces(std::size_t n);
+  // Hands on what is gathered and releases the output; the message can be used again after it.
+  void send();
+
+ private:
+  void append_beyond_buffer(std::string_view bytes);
+  void hand_on();
+
+  Output& out_;
+  bool locked_ = false;
+  std::size_t len_ = 0;
+  char buf_[512];
+};
 
 // Flushes pending output (so a prompt is seen) and reads one reply line. Once output has failed
 // nothing is read: the reply is empty, as at the end of input.
-std::size_t read_reply(char* line, std::size_t cap);
+VALIO_API std::size_t read_reply(char* line, std::size_t cap);
 
-// Hands on everything buffered for the process's standard output; returns the errno of the first
-// write that failed, or 0.
-int finish_output();
+// Checks the process's standard output as a careful program does before it exits: flushes it,
+// looks at its error indicator and closes a duplicate of its descriptor (where a delayed error
+// such as a full disk on a network file system shows). Returns the errno of the first write
+// that failed, or 0. `stdout` stays open, so later writes (a global destructor's) still work.
+VALIO_API int finish_output();
+
+// The bytes written through the console to the process's standard output since its last newline
+// (at most the last 256 of them): while a reply is awaited, the prompt as the terminal shows it.
+// Safe to call from a signal handler, to write the prompt again with write(2) when a stopped
+// program is continued: the bytes live in static storage and their length is published after
+// them. Output written around the console (the caller's own printf) is not included.
+VALIO_API std::string_view pending_line();
 
 }  // namespace console

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "valio/export.h"
+
 namespace valio {
 
 using TypeCode = std::int8_t;
@@ -62,6 +64,6 @@ struct Spec {
 };
 
 // Classifies and parses `spec`; writes nothing.
-Spec parse_spec(std::string_view spec);
+VALIO_API Spec parse_spec(std::string_view spec);
 
 }  // namespace valio

@@ -31,18 +31,19 @@
 //
 // A refused spec writes what an unrecognised spec writes in the address-and-spec routines: "vpr
 // ERROR", or the label, " [" and "VIN ERROR" (each a line, and "cf ERROR" before it when the spec
-// names no type at all).
+// names no type at all), and the routine returns false; `format` gives an empty string.
 //
 // A `char*` does not compile, nor a `const char*` for `VIN`: a pointer carries no size, so the
 // room for a reply cannot be checked, and a `char*` may as well be a character's address as a
 // text's. Pass the array itself, or, to take the address-and-spec routine on purpose, convert the
-// pointer: `static_cast<void*>(p)`. `vpr` takes a `const char*` as a zero-terminated text, read up
-// to its terminator as printf's "%s" reads it. Any other pointer, and an array of anything but
-// char, which decays to one, selects the address-and-spec routine.
+// pointer: `static_cast<void*>(p)`. `vpr` and `format` take a `const char*` as a zero-terminated
+// text, read up to its terminator as printf's "%s" reads it. Any other pointer, and an array of
+// anything but char, which decays to one, selects the address-and-spec routine.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -81,47 +82,64 @@ using if_any_char_pointer =
 
 // The routines under the typed front: `size` is the variable's size in bytes, so that a text
 // variable's terminator is looked for only inside it.
-void vpr_variable(TypeCode code, std::size_t size, std::string_view label, const void* address,
-                  std::string_view spec);
-void vin_variable(TypeCode code, std::size_t size, std::string_view label, void* address,
-                  std::string_view spec, double default_value, std::string_view unit);
+VALIO_API bool vpr_variable(TypeCode code, std::size_t size, std::string_view label,
+                            const void* address, std::string_view spec);
+VALIO_API bool vin_variable(TypeCode code, std::size_t size, std::string_view label, void* address,
+                            std::string_view spec, double default_value, std::string_view unit);
+VALIO_API std::string format_variable(TypeCode code, std::size_t size, const void* address,
+                                      std::string_view spec);
 
 }  // namespace detail
 
 template <typename T, typename = detail::if_typed<T>>
-void vpr(std::string_view label, const T& variable, std::string_view spec) {
-  detail::vpr_variable(type_code<T>, sizeof variable, label, &variable, spec);
+bool vpr(std::string_view label, const T& variable, std::string_view spec) {
+  return detail::vpr_variable(type_code<T>, sizeof variable, label, &variable, spec);
 }
 
 template <std::size_t N>
-void vpr(std::string_view label, const char (&text)[N], std::string_view spec) {
-  detail::vpr_variable(codes::kText, N, label, text, spec);
+bool vpr(std::string_view label, const char (&text)[N], std::string_view spec) {
+  return detail::vpr_variable(codes::kText, N, label, text, spec);
 }
 
 // A pointer carries no size (see above); refused whether the spec is a text or parsed.
 template <typename P, typename AnySpec, typename = detail::if_char_pointer<P>>
-void vpr(std::string_view label, P&& text, const AnySpec& spec) = delete;
+bool vpr(std::string_view label, P&& text, const AnySpec& spec) = delete;
 
 template <typename T, typename = detail::if_typed<T>>
-void VIN(std::string_view label, T& variable, std::string_view spec, double default_value,
+std::string format(const T& variable, std::string_view spec) {
+  return detail::format_variable(type_code<T>, sizeof variable, &variable, spec);
+}
+
+template <std::size_t N>
+std::string format(const char (&text)[N], std::string_view spec) {
+  return detail::format_variable(codes::kText, N, text, spec);
+}
+
+// A pointer carries no size (see above).
+template <typename P, typename AnySpec, typename = detail::if_char_pointer<P>>
+std::string format(P&& text, const AnySpec& spec) = delete;
+
+template <typename T, typename = detail::if_typed<T>>
+bool VIN(std::string_view label, T& variable, std::string_view spec, double default_value,
          std::string_view unit) {
-  detail::vin_variable(type_code<T>, sizeof variable, label, &variable, spec, default_value, unit);
+  return detail::vin_variable(type_code<T>, sizeof variable, label, &variable, spec, default_value,
+                              unit);
 }
 
 template <std::size_t N, std::enable_if_t<(N >= kTextCapacity), int> = 0>
-void VIN(std::string_view label, char (&text)[N], std::string_view spec, double default_value,
+bool VIN(std::string_view label, char (&text)[N], std::string_view spec, double default_value,
          std::string_view unit) {
-  detail::vin_variable(codes::kText, N, label, text, spec, default_value, unit);
+  return detail::vin_variable(codes::kText, N, label, text, spec, default_value, unit);
 }
 
 // A reply may be longer than a text variable under kTextCapacity characters can hold.
 template <std::size_t N, std::enable_if_t<(N < kTextCapacity), int> = 0>
-void VIN(std::string_view label, char (&text)[N], std::string_view spec, double default_value,
+bool VIN(std::string_view label, char (&text)[N], std::string_view spec, double default_value,
          std::string_view unit) = delete;
 
 // A pointer carries no size (see above); refused whether the spec is a text or parsed.
 template <typename P, typename AnySpec, typename = detail::if_any_char_pointer<P>>
-void VIN(std::string_view label, P&& text, const AnySpec& spec, double default_value,
+bool VIN(std::string_view label, P&& text, const AnySpec& spec, double default_value,
          std::string_view unit) = delete;
 
 }  // namespace valio

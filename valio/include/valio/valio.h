@@ -48,16 +48,23 @@
 // 512 and at most 64 characters of spec. Any other spec is refused like an
 // unrecognised one: `vpr` writes the line "vpr ERROR", `VIN` the line "VIN ERROR".
 //
-// Every routine writes through `console::out()` and reads through `console::in()`; none keeps
-// state between calls or allocates memory. The process's output is buffered: it is flushed before
-// a reply is read and when the program exits normally; `console::finish_output()` flushes it at
-// once and tells whether every write succeeded.
+// Every routine writes through `console::out()` and reads through `console::in()`: by default the
+// C library's stdout and stdin, shared with the rest of the program (see console/console.h). Each
+// `vpr` and `VIN` call hands its text to the stream in one write, so calls from several threads
+// are as safe as printf calls and each call's text stays whole. No routine keeps state between
+// calls, and none but `format` allocates memory; they may be called from the constructors and
+// destructors of global objects. A prompt is flushed before its reply is read; the rest of the
+// output is flushed as the C library flushes stdout (on a terminal at each newline, otherwise when
+// its buffer fills and at exit). `console::finish_output()` flushes it at once and tells whether
+// every write succeeded.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "valio/export.h"
 #include "valio/spec.h"
 
 namespace valio {
@@ -67,25 +74,33 @@ namespace valio {
 inline constexpr std::size_t kTextCapacity = 40;
 
 // The type code of `spec`; writes the line "cf ERROR" when it is negative.
-TypeCode cf(std::string_view spec);
+VALIO_API TypeCode cf(std::string_view spec);
 
 // The number of decimals (0 to 10) that reproduce the real at `address` within 1e-9: the least p
 // for which formatting with "%.p" and the spec's first real letter, then reading the text back
 // (at single precision for code 8), lands within 1e-9 of the value; 10 when none does. For 'e' and
 // 'g' conversions p counts in that conversion's sense. A spec of another type gives 0.
-int prec(const void* address, std::string_view spec);
+VALIO_API int prec(const void* address, std::string_view spec);
 
 // Writes `label` and " = " (no label when it is empty), then the variable's value text. When the
-// spec holds a newline and the value text does not, a newline follows.
-void vpr(std::string_view label, const void* address, std::string_view spec);
-void vpr(std::string_view label, const void* address, const Spec& spec);  // parsed once
+// spec holds a newline and the value text does not, a newline follows. Returns false when the spec
+// is refused, and the line "vpr ERROR" is written instead.
+VALIO_API bool vpr(std::string_view label, const void* address, std::string_view spec);
+VALIO_API bool vpr(std::string_view label, const void* address, const Spec& spec);  // parsed once
 
 // Prompts 'label [default unit] ? ', reads one reply line and stores it into the variable, or the
 // default when the reply yields no value. For text variables the current text is the default.
-void VIN(std::string_view label, void* address, std::string_view spec, double default_value,
-         std::string_view unit);
-void VIN(std::string_view label, void* address, const Spec& spec, double default_value,
-         std::string_view unit);  // parsed once
+// Returns false when the spec is refused: the line "VIN ERROR" is written and nothing is read.
+VALIO_API bool VIN(std::string_view label, void* address, std::string_view spec,
+                   double default_value, std::string_view unit);
+VALIO_API bool VIN(std::string_view label, void* address, const Spec& spec, double default_value,
+                   std::string_view unit);  // parsed once
+
+// The text `vpr` would write for the variable with an empty label, newline included, as a string
+// (for a log line or a window's label); an empty string, with nothing written, when the spec is
+// refused. The one routine that allocates: the string.
+VALIO_API std::string format(const void* address, std::string_view spec);
+VALIO_API std::string format(const void* address, const Spec& spec);  // parsed once
 
 // --- The pure layer under vpr and VIN: no console, no state. ---
 //
@@ -93,7 +108,7 @@ void VIN(std::string_view label, void* address, const Spec& spec, double default
 // in valio/spec.h) reuse one parse for many values.
 
 // The type code of `spec`, without writing anything.
-TypeCode classify(std::string_view spec);
+VALIO_API TypeCode classify(std::string_view spec);
 
 // The largest value text any accepted spec and value can give, commas and literal text included.
 inline constexpr std::size_t kValueTextCapacity = 1280;
@@ -106,8 +121,8 @@ struct ValueText {
 
 // Formats the variable of a number or character spec (every code but 1) into `text`, grouped as
 // `vpr` writes it. Returns false, leaving the variable unread, when the spec is refused.
-bool format_value(const void* address, std::string_view spec, ValueText& text);
-bool format_value(const void* address, const Spec& spec, ValueText& text);
+VALIO_API bool format_value(const void* address, std::string_view spec, ValueText& text);
+VALIO_API bool format_value(const void* address, const Spec& spec, ValueText& text);
 
 // How a text variable is laid out by an 's' spec: literal text, padding and the text itself.
 // `prefix` and `suffix` view its own buffers, so a layout is neither copied nor moved.
@@ -126,16 +141,16 @@ struct TextLayout {
 };
 
 // Lays out the zero-terminated text at `address` under a code-1 spec. False when refused.
-bool layout_text(const char* address, std::string_view spec, TextLayout& layout);
-bool layout_text(const char* address, const Spec& spec, TextLayout& layout);
+VALIO_API bool layout_text(const char* address, std::string_view spec, TextLayout& layout);
+VALIO_API bool layout_text(const char* address, const Spec& spec, TextLayout& layout);
 
 // Whether `vpr` and `VIN` accept `spec` (see above).
-bool accepts(std::string_view spec);
+VALIO_API bool accepts(std::string_view spec);
 
 // Stores `default_value` converted to the variable's type: truncated toward zero through a 64-bit
 // integer (NaN gives 0, out-of-range values saturate) and cut to the variable's low bits, rounded
 // to float for code 8, unchanged for code 9. Code 1 and negative codes store nothing.
-void store_default(void* address, TypeCode code, double default_value);
+VALIO_API void store_default(void* address, TypeCode code, double default_value);
 
 // Scans a reply line (zero-terminated) into the variable by the C library's scan rules for its
 // code ("%c", a short, int or long integer, "%f" or "%lf"), through a 64-bit temporary for the
@@ -147,7 +162,7 @@ void store_default(void* address, TypeCode code, double default_value);
 // groups of a comma and three digits, the commas up to the last group that no digit follows are
 // dropped before the scan. So '1,500' reads 1500 and '-1,234,567.5' -1234567.5, while '1,5' and
 // '1,0000' still read 1. A text longer than a reply line (39 characters) is scanned as it is.
-bool scan_reply(const char* reply, void* address, TypeCode code);
+VALIO_API bool scan_reply(const char* reply, void* address, TypeCode code);
 
 }  // namespace valio
 

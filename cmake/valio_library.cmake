@@ -1,0 +1,34 @@
+# How every valio library is built, static or shared (BUILD_SHARED_LIBS): position-independent, so
+# that a consumer's shared library can take in the static archive; exporting only what the headers
+# mark VALIO_API; a shared library named by its major version (libvalio.so.1 -> libvalio.so.1.0.0).
+# Each library's own identity (output and export name, C++17, alias) is set beside it.
+
+# The public headers generated for the build tree: valio/version.h and valio/export.h.
+set(valio_generated_include_dir ${PROJECT_BINARY_DIR}/include)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/version.h.in
+               ${valio_generated_include_dir}/valio/version.h @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/export.h.in
+               ${valio_generated_include_dir}/valio/export.h COPYONLY)
+
+set(valio_symbol_map ${CMAKE_CURRENT_LIST_DIR}/valio.map)
+
+function(valio_library_build_settings target)
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON
+                                             CXX_VISIBILITY_PRESET hidden
+                                             VISIBILITY_INLINES_HIDDEN ON
+                                             VERSION ${PROJECT_VERSION}
+                                             SOVERSION ${PROJECT_VERSION_MAJOR})
+  # A static archive keeps even its API hidden, so a shared library built with it does not
+  # export valio as its own.
+  target_compile_definitions(
+    ${target} PRIVATE $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,STATIC_LIBRARY>:VALIO_STATIC_LIBRARY>)
+  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${valio_generated_include_dir}>)
+  # The standard library's template instantiations stay inside a shared library too (an ELF
+  # linker's version script).
+  if(UNIX AND NOT APPLE)
+    set(is_shared $<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>)
+    target_link_options(${target} PRIVATE
+                        $<${is_shared}:-Wl,--version-script=${valio_symbol_map}>)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${valio_symbol_map})
+  endif()
+endfunction()

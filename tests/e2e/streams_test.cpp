@@ -1,0 +1,62 @@
+// Small library users, run as processes: valio's text among their own stdio and iostream output
+// and input, and valio used before and after main.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "process.h"
+
+namespace {
+
+const std::string kOrderedLines = "A = 2.5\nB\nC\nD\nE = 2.5\nF\nWaiting = 2.5\n";
+
+TEST(StreamsE2eTest, OutputKeepsProgramOrder) {
+  e2e::RunOptions on_pipe;
+  e2e::RunOptions in_file;
+  in_file.stdout_file = testing::TempDir() + "stdio_order.out";
+  e2e::RunOptions on_terminal;
+  on_terminal.stdout_terminal = true;
+  const struct {
+    const char* name;
+    e2e::RunOptions options;
+  } cases[] = {{"pipe", on_pipe}, {"file", in_file}, {"terminal", on_terminal}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    e2e::RunResult r = e2e::run(STDIO_ORDER_BINARY, c.options);
+    EXPECT_EQ(r.out, kOrderedLines);
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
+// On a terminal each line shows when it is written, as printf's do, not when the program next
+// reads a reply or ends: the program is stopped by a signal while it waits for input.
+TEST(StreamsE2eTest, ATerminalShowsEachLineAtOnce) {
+  e2e::RunOptions o;
+  o.stdout_terminal = true;
+  o.keep_input_open = true;
+  o.signal = SIGTERM;
+  o.signal_after = "Waiting = 2.5\n";
+  o.timeout_ms = 5000;
+  e2e::RunResult r = e2e::run(STDIO_ORDER_BINARY, o);
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.out, kOrderedLines);
+  EXPECT_EQ(r.status, 128 + SIGTERM);
+}
+
+TEST(StreamsE2eTest, VinAndStdioReadsShareStandardInput) {
+  e2e::RunOptions o;
+  o.input = "12\nhello\n7\nworld\n9\n";
+  e2e::RunResult r = e2e::run(STDIO_INPUT_BINARY, o);
+  EXPECT_EQ(r.out, "First [1] ? Second [1] ? Third [1] ? \n12|hello\n7|world|9\n");
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(StreamsE2eTest, WritesFromAGlobalConstructorAndDestructor) {
+  e2e::RunResult r = e2e::run(STATIC_LIFETIME_BINARY, {});
+  EXPECT_EQ(r.out, "Before main = 1\nIn main = 2\nAfter main = 3\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+}
+
+}  // namespace
