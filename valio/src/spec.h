@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "chars.h"
-#include "valio/spec.h"
+#include "valio/valio.h"
 
 namespace valio::detail {
 
