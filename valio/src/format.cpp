@@ -138,15 +138,17 @@ std::size_t format_conversion(const Conversion& conv, const void* address, TypeC
 
 // A bare real, with the decimals the precision search finds. For a finite value under 'f' the
 // search hands over the text as well.
-std::size_t format_bare_real(Conversion& conv, const void* address, TypeCode code, char* out,
+std::size_t format_bare_real(const Conversion& conv, const void* address, TypeCode code, char* out,
                              std::size_t cap) {
   double v = detail::load_real(address, code);
   if ((conv.letter == 'f' || conv.letter == 'F') && std::isfinite(v) &&
       cap >= detail::kFixedTextCapacity) {
-    return detail::search_fixed_precision(v, detail::is_single(code), out, cap, conv.precision);
+    int precision;
+    return detail::search_fixed_precision(v, detail::is_single(code), out, cap, precision);
   }
-  conv.precision = detail::search_precision(v, detail::is_single(code), conv.letter);
-  return format_conversion(conv, address, code, out, cap);
+  Conversion searched = conv;
+  searched.precision = detail::search_precision(v, detail::is_single(code), conv.letter);
+  return format_conversion(searched, address, code, out, cap);
 }
 
 // The 'f' conversions never write an exponent, so their texts need no looking at.
@@ -192,7 +194,7 @@ bool format_value(const void* address, std::string_view spec, ValueText& text) {
 bool format_value(const void* address, const Spec& spec, ValueText& text) {
   if (!spec.accepted || spec.code == codes::kText) return false;
   const TypeCode code = spec.code;
-  Conversion conv = spec.conversion;
+  const Conversion& conv = spec.conversion;
   std::size_t n = detail::unescape(conv.prefix, text.data);
   std::size_t last_digit = detail::kLastDigit;
   const bool skip = skips_to_engineering(spec, address);
