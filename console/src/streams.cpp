@@ -1,13 +1,41 @@
 // The process's own streams, on the file descriptors 0 and 1 without stdio or iostreams.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include "console/console.h"
 
 namespace console {
 namespace {
+
+// What the process's standard output has been given since its last newline: the tail of the line
+// being written, for a program that must show it again (after a stop, say).
+class PendingLine {
+ public:
+  void add(std::string_view bytes) {
+    std::size_t newline = bytes.rfind('\n');
+    if (newline != std::string_view::npos) {
+      length_ = 0;
+      bytes.remove_prefix(newline + 1);
+    }
+    if (bytes.size() >= sizeof bytes_) bytes.remove_prefix(bytes.size() - sizeof bytes_);
+    std::size_t keep = std::min(static_cast<std::size_t>(length_), sizeof bytes_ - bytes.size());
+    std::memmove(bytes_, bytes_ + length_ - keep, keep);
+    std::memcpy(bytes_ + keep, bytes.data(), bytes.size());
+    length_ = static_cast<std::sig_atomic_t>(keep + bytes.size());
+  }
+  std::string_view text() const { return {bytes_, static_cast<std::size_t>(length_)}; }
+  void end_line() { length_ = 0; }
+
+ private:
+  char bytes_[256];
+  volatile std::sig_atomic_t length_ = 0;
+};
+
+PendingLine pending;
 
 class FdOutput final : public Output {
  public:
@@ -16,6 +44,7 @@ class FdOutput final : public Output {
   ~FdOutput() override { flush(); }
 
   void write(std::string_view bytes) override {
+    pending.add(bytes);
     if (bytes.size() > sizeof buf_ - len_) flush();
     if (bytes.size() > sizeof buf_) {
       write_all(bytes.data(), bytes.size());
@@ -95,12 +124,19 @@ std::size_t read_reply(char* line, std::size_t cap) {
     line[0] = '\0';
     return 0;
   }
-  return in().read_line(line, cap);
+  std::size_t kept = in().read_line(line, cap);
+  // On a terminal the echo of the reply's Enter has ended the line.
+  pending.end_line();
+  return kept;
 }
 
 int finish_output() {
   process_output.flush();
   return process_output.error();
+}
+
+std::string_view pending_line() {
+  return pending.text();
 }
 
 }  // namespace console

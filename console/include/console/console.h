@@ -91,4 +91,10 @@ std::size_t read_reply(char* line, std::size_t cap);
 // write that failed, or 0.
 int finish_output();
 
+// The bytes written to the process's standard output since its last newline or the last reply
+// read (whose Enter, echoed, ended the line on a terminal), at most the last 256: the prompt
+// waiting for its reply. Safe to read from a signal handler that interrupts a read, not one that
+// interrupts a write.
+std::string_view pending_line();
+
 }  // namespace console
