@@ -15,8 +15,9 @@ constexpr steamhp::screen::ScreenColours kColours = {2, 14};
 
 void scrinit() {
   namespace screen = steamhp::screen;
-  screen::ScreenPlan plan = screen::plan_for(screen::process_environment(), kColours);
-  screen::guard_terminal(plan);
+  screen::Environment environment = screen::process_environment();
+  screen::ScreenPlan plan = screen::plan_for(environment, kColours);
+  screen::guard_terminal(plan, environment.is_terminal);
   screen::set_up_screen(plan);
 }
 

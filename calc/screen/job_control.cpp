@@ -11,9 +11,11 @@
 namespace steamhp::screen {
 namespace {
 
-// Read by the handlers: the sequences, whether the program's colours are wanted (the set-up has
-// sent them) and whether they are on the terminal now, and a count of continues.
+// Read by the handlers: the sequences, whether a prompt may be written again, whether the
+// program's colours are wanted (the set-up has sent them) and whether they are on the terminal
+// now, and a count of continues.
 ScreenPlan guarded;
+bool prompt_again = false;
 volatile std::sig_atomic_t colours_wanted = 0;
 volatile std::sig_atomic_t colours_shown = 0;
 volatile std::sig_atomic_t continues = 0;
@@ -74,18 +76,21 @@ extern "C" void reset_and_stop(int sig) {
 extern "C" void show_again(int) {
   int saved_errno = errno;
   continues = continues + 1;
-  if (colours_wanted && in_foreground()) {
-    write_now(guarded.colours.view());
-    colours_shown = 1;
-    write_now(console::pending_line());
+  if (in_foreground()) {
+    if (colours_wanted) {
+      write_now(guarded.colours.view());
+      colours_shown = 1;
+    }
+    if (prompt_again) write_now(console::pending_line());
   }
   errno = saved_errno;
 }
 
 }  // namespace
 
-void guard_terminal(const ScreenPlan& plan) {
+void guard_terminal(const ScreenPlan& plan, bool output_is_terminal) {
   guarded = plan;
+  prompt_again = output_is_terminal;
   for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
     if (!ignored_at_start(sig)) handle(sig, reset_and_die);
   }

@@ -7,15 +7,17 @@
 
 namespace steamhp::screen {
 
-// Installs the handlers; the plan's colours and reset are kept for them.
+// Installs the handlers; the plan's colours and reset are kept for them, and whether standard
+// output is a terminal (only there is a prompt written again).
 //  - SIGINT, SIGQUIT, SIGTERM, SIGHUP: reset the attributes, then die of the signal (status
 //    128 + its number).
 //  - SIGTSTP, SIGTTIN, SIGTTOU: reset the attributes, then stop. Continued in the foreground, the
-//    program sets its colours again and writes the line it was writing (a prompt) again;
+//    program sets its colours again and, on a terminal, writes the line it was writing (a prompt)
+//    again;
 //    continued in the background, it sends nothing.
 // A signal ignored at start (nohup, a background job of a shell without job control) stays
 // ignored.
-void guard_terminal(const ScreenPlan& plan);
+void guard_terminal(const ScreenPlan& plan, bool output_is_terminal);
 
 // Whether the program may send screen control now: standard output is not its controlling
 // terminal (so no job control applies to it), or the program is that terminal's foreground job.

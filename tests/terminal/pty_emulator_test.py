@@ -308,11 +308,11 @@ def check_terminal(term, coloured, cleared):
 
 
 # Job control: an interactive bash without line editing (so that it writes no control sequences
-# of its own) on the terminal, TERM=xterm-256color.
-def shell_session(case):
-    env = environment("xterm-256color")
+# of its own) on the terminal, TERM=xterm-256color unless a case says otherwise.
+def shell_session(case, term="xterm-256color"):
+    env = environment(term)
     env["PS1"] = "$ "
-    screen = Screen(COLUMNS, ROWS, bce=True)
+    screen = Screen(COLUMNS, ROWS, has_bce(term))
     session = Session(["/bin/bash", "--norc", "--noprofile", "--noediting", "-i"], env, screen)
     session.wait_for(case, b"$ ")
     return session
@@ -400,6 +400,28 @@ def check_stop_then_bg_then_fg():
     end_shell(session, case, done)
 
 
+def check_stop_then_fg_without_colour():
+    case = "Ctrl-Z, fg, TERM=xterm-mono"
+    session = shell_session(case, "xterm-mono")
+    session.send(PROGRAM.encode() + b"\r")
+    since = session.wait_for(case, PROMPTS[0].encode())
+    session.send(b"\x1a")
+    session.wait_for(case, b"\r\n$ ", since)
+    start = len(session.raw)
+    session.send(b"fg\r")
+    shown = session.wait_for(case, b"\r\n" + PROMPTS[0].encode(), start)
+    session.settle()
+    if session.screen.text()[last_row(session.screen)] != PROMPTS[0].rstrip():
+        fail(case, "the prompt is not shown again")
+    session.send(b"\r")
+    for prompt in PROMPTS[1:]:
+        shown = session.wait_for(case, prompt.encode(), shown)
+        session.send(b"\r")
+    end_shell(session, case, session.wait_for(case, b"Total horsepower produced", shown))
+    if sgr_sequences(session.raw):
+        fail(case, f"colours sent: {sgr_sequences(session.raw)}")
+
+
 def check_start_in_background_then_fg():
     case = "started with &, fg"
     session = shell_session(case)
@@ -423,7 +445,8 @@ def check_start_in_background_then_fg():
 
 def main():
     checks = [lambda t=t: check_terminal(*t) for t in TERMINALS]
-    checks += [check_stop_then_bg_then_fg, check_start_in_background_then_fg]
+    checks += [check_stop_then_bg_then_fg, check_stop_then_fg_without_colour,
+               check_start_in_background_then_fg]
     for check in checks:
         try:
             check()
