@@ -3,6 +3,8 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace steamhp::screen {
 namespace {
 
@@ -13,9 +15,14 @@ std::string string_capability(const char* name) {
   return value;
 }
 
-bool flag(const char* name) {
-  return tigetflag(name) > 0;
-}
+// The facts' capabilities by terminfo name.
+const std::pair<const char*, bool TerminfoFacts::*> kFlags[] = {
+    {"bce", &TerminfoFacts::bce}, {"am", &TerminfoFacts::am}, {"xenl", &TerminfoFacts::xenl}};
+const std::pair<const char*, std::string TerminfoFacts::*> kStrings[] = {
+    {"setab", &TerminfoFacts::setab}, {"setaf", &TerminfoFacts::setaf},
+    {"bold", &TerminfoFacts::bold},   {"clear", &TerminfoFacts::clear},
+    {"home", &TerminfoFacts::home},   {"ed", &TerminfoFacts::ed},
+    {"cup", &TerminfoFacts::cup},     {"sgr0", &TerminfoFacts::sgr0}};
 
 }  // namespace
 
@@ -26,17 +33,8 @@ std::optional<TerminfoFacts> read_terminfo(const char* term) {
   if (setupterm(term, STDOUT_FILENO, &error) != 0) return std::nullopt;
   TerminfoFacts facts;
   facts.colors = tigetnum("colors");
-  facts.bce = flag("bce");
-  facts.am = flag("am");
-  facts.xenl = flag("xenl");
-  facts.setab = string_capability("setab");
-  facts.setaf = string_capability("setaf");
-  facts.bold = string_capability("bold");
-  facts.clear = string_capability("clear");
-  facts.home = string_capability("home");
-  facts.ed = string_capability("ed");
-  facts.cup = string_capability("cup");
-  facts.sgr0 = string_capability("sgr0");
+  for (const auto& [name, member] : kFlags) facts.*member = tigetflag(name) > 0;
+  for (const auto& [name, member] : kStrings) facts.*member = string_capability(name);
   del_curterm(cur_term);
   return facts;
 }

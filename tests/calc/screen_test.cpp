@@ -67,11 +67,18 @@ TerminfoFacts eight_colours() {
   return f;
 }
 
+TerminfoFacts eight_colours_but(void (*change)(TerminfoFacts&)) {
+  TerminfoFacts f = eight_colours();
+  change(f);
+  return f;
+}
+
+// xterm-256color's ways of setting colours.
+const char* const kXtermSetab =
+    "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
+const char* const kXtermSetaf = "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
+
 TEST(ScreenTest, PlanFromTheTerminalsFacts) {
-  const std::string xterm_setab =
-      "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
-  const std::string xterm_setaf =
-      "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
   const struct {
     const char* name;
     TerminfoFacts facts;
@@ -86,78 +93,43 @@ TEST(ScreenTest, PlanFromTheTerminalsFacts) {
   } cases[] = {
       {"eight colours: bright yellow is yellow with bold", eight_colours(), true, "\x1b[?3l",
        "\x1b[42m\x1b[33m\x1b[1m", "\x1b[H\x1b[J", false, "", false, "\x1b[m"},
-      {"256 colours: the entry's own colour 11",
-       [&] {
-         TerminfoFacts f = eight_colours();
+      {"256 colours: the entry's own colour 11", eight_colours_but([](TerminfoFacts& f) {
          f.colors = 256;
-         f.setab = xterm_setab;
-         f.setaf = xterm_setaf;
-         return f;
-       }(),
+         f.setab = kXtermSetab;
+         f.setaf = kXtermSetaf;
+       }),
        true, "\x1b[?3l", "\x1b[42m\x1b[93m", "\x1b[H\x1b[J", false, "", false, "\x1b[m"},
-      {"no bold: plain yellow",
-       [] {
-         TerminfoFacts f = eight_colours();
-         f.bold.clear();
-         return f;
-       }(),
-       true, "\x1b[?3l", "\x1b[42m\x1b[33m", "\x1b[H\x1b[J", false, "", false, "\x1b[m"},
+      {"no bold: plain yellow", eight_colours_but([](TerminfoFacts& f) { f.bold.clear(); }), true,
+       "\x1b[?3l", "\x1b[42m\x1b[33m", "\x1b[H\x1b[J", false, "", false, "\x1b[m"},
       {"colour not wanted", eight_colours(), false, "\x1b[?3l", "", "\x1b[H\x1b[J", false, "",
        false, ""},
-      {"fewer than eight colours",
-       [] {
-         TerminfoFacts f = eight_colours();
-         f.colors = 2;
-         return f;
-       }(),
-       true, "\x1b[?3l", "", "\x1b[H\x1b[J", false, "", false, ""},
-      {"no way to set the background",
-       [] {
-         TerminfoFacts f = eight_colours();
-         f.setab.clear();
-         return f;
-       }(),
+      {"fewer than eight colours", eight_colours_but([](TerminfoFacts& f) { f.colors = 2; }), true,
+       "\x1b[?3l", "", "\x1b[H\x1b[J", false, "", false, ""},
+      {"no way to set the background", eight_colours_but([](TerminfoFacts& f) { f.setab.clear(); }),
        true, "\x1b[?3l", "", "\x1b[H\x1b[J", false, "", false, ""},
       {"no clear: home then erase to the end",
-       [] {
-         TerminfoFacts f = eight_colours();
-         f.clear.clear();
-         return f;
-       }(),
-       true, "\x1b[?3l", "\x1b[42m\x1b[33m\x1b[1m", "\x1b[H\x1b[J", false, "", false, "\x1b[m"},
-      {"no way to clear: nothing at all",
-       [] {
-         TerminfoFacts f = eight_colours();
+       eight_colours_but([](TerminfoFacts& f) { f.clear.clear(); }), true, "\x1b[?3l",
+       "\x1b[42m\x1b[33m\x1b[1m", "\x1b[H\x1b[J", false, "", false, "\x1b[m"},
+      {"no way to clear: nothing at all", eight_colours_but([](TerminfoFacts& f) {
          f.clear.clear();
          f.ed.clear();
-         return f;
-       }(),
+       }),
        true, "", "", "", false, "", false, ""},
       {"no back-colour erase: painted, then home",
-       [] {
-         TerminfoFacts f = eight_colours();
-         f.bce = false;
-         return f;
-       }(),
-       true, "\x1b[?3l", "\x1b[42m\x1b[33m\x1b[1m", "\x1b[H\x1b[J", true, "\x1b[H", false,
-       "\x1b[m"},
+       eight_colours_but([](TerminfoFacts& f) { f.bce = false; }), true, "\x1b[?3l",
+       "\x1b[42m\x1b[33m\x1b[1m", "\x1b[H\x1b[J", true, "\x1b[H", false, "\x1b[m"},
       {"no back-colour erase, no home: home by cup; wrapping at once",
-       [] {
-         TerminfoFacts f = eight_colours();
+       eight_colours_but([](TerminfoFacts& f) {
          f.bce = false;
          f.xenl = false;
          f.home.clear();
-         return f;
-       }(),
+       }),
        true, "\x1b[?3l", "\x1b[42m\x1b[33m\x1b[1m", "\x1b[H\x1b[J", true, "\x1b[1;1H", true,
        "\x1b[m"},
-      {"no sgr0: SGR 0; padding dropped",
-       [] {
-         TerminfoFacts f = eight_colours();
+      {"no sgr0: SGR 0; padding dropped", eight_colours_but([](TerminfoFacts& f) {
          f.sgr0.clear();
          f.clear = "\x1b[H\x1b[J$<50>";
-         return f;
-       }(),
+       }),
        true, "\x1b[?3l", "\x1b[42m\x1b[33m\x1b[1m", "\x1b[H\x1b[J", false, "", false, "\x1b[0m"},
       {"not an ECMA-48 terminal: no 80-column request",
        [] {
