@@ -79,8 +79,9 @@ ScreenPlan plan_screen(const TerminfoFacts& facts, bool colour_wanted, ScreenCol
   if (speaks_ecma48(plan.clear.view())) plan.columns80.assign(kColumns80);
   if (!colour_wanted || !can_set_colours(facts)) return plan;
   if (!plan.colours.assign(colour_sequences(facts, colours))) return plan;
-  std::string reset = without_padding(facts.sgr0);
-  plan.reset.assign(reset.empty() ? kAttributesOff : std::string_view(reset));
+  if (!plan.reset.assign(without_padding(facts.sgr0)) || plan.reset.empty()) {
+    plan.reset.assign(kAttributesOff);
+  }
   plan.paint = !facts.bce && plan.home.assign(home_sequence(facts)) && !plan.home.empty();
   plan.last_cell_scrolls = facts.am && !facts.xenl;
   return plan;

@@ -15,7 +15,6 @@ Exit status 77 (skipped) where pyte is not installed.
 
 import fcntl
 import os
-import pty
 import re
 import select
 import signal
