@@ -393,9 +393,10 @@ def check_stop_then_bg_then_fg():
     for prompt in PROMPTS[2:]:
         shown = session.wait_for(case, prompt.encode(), shown)
         session.send(b"\r")
-    done = session.wait_for(case, b"Total horsepower produced = 0.7921 hp", shown)
-    expect_text_colours(case, session.screen, last_row(session.screen),
-                        "Total horsepower produced = 0.7921 hp", YELLOW_ON_GREEN)
+    total = "Total horsepower produced = 0.7921 hp"
+    done = session.wait_for(case, total.encode(), shown)
+    expect_text_colours(case, session.screen, session.screen.text().index(total), total,
+                        YELLOW_ON_GREEN)
     end_shell(session, case, done)
 
 
