@@ -4,21 +4,21 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "console/terminal.h"
 #include "dialogue.h"
+#include "screen/job_control.h"
+#include "screen/screen.h"
 
 namespace {
 
 // Yellow text on green, on a cleared 80-column screen.
-constexpr int kBackground = 2;
-constexpr int kTextColour = 14;
+constexpr steamhp::screen::ScreenColours kColours = {2, 14};
 
 void scrinit() {
-  console::Screen screen(console::process_caps());
-  screen.select_80_columns();
-  screen.set_background(kBackground);
-  screen.set_text_colour(kTextColour);
-  screen.clear();
+  namespace screen = steamhp::screen;
+  screen::Environment environment = screen::process_environment();
+  screen::ScreenPlan plan = screen::plan_for(environment, kColours);
+  screen::guard_terminal(plan, environment.is_terminal);
+  screen::set_up_screen(plan);
 }
 
 int report_write_error(int error) {
@@ -34,10 +34,9 @@ int report_write_error(int error) {
 }  // namespace
 
 int main() {
-  console::guard_terminal_attributes();
   scrinit();
   steamhp::run_dialogue();
-  console::reset_terminal_at_exit();
+  steamhp::screen::reset_terminal_at_exit();
   int error = console::finish_output();
   return error == 0 ? 0 : report_write_error(error);
 }
