@@ -28,6 +28,15 @@ std::string usage_error(const std::string& message) {
   return "steamhp: " + message + "\nTry 'steamhp --help' for more information.\n";
 }
 
+// The run ended by itself with this output, error output and status.
+void expect_run(const e2e::RunResult& r, const std::string& out, const std::string& err,
+                int status) {
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.out, out);
+  EXPECT_EQ(r.err, err);
+  EXPECT_EQ(r.status, status);
+}
+
 const std::string& help_text() {
   static const std::string text = run_steamhp({"--help"}).out;
   return text;
@@ -99,11 +108,7 @@ TEST(OptionsTest, ArgumentTable) {
     std::string shown_args;
     for (const std::string& arg : c.args) shown_args += " [" + arg + "]";
     SCOPED_TRACE("steamhp" + shown_args);
-    e2e::RunResult r = run_steamhp(c.args);
-    EXPECT_FALSE(r.timed_out);
-    EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.err, c.err);
-    EXPECT_EQ(r.status, c.status);
+    expect_run(run_steamhp(c.args), c.out, c.err, c.status);
   }
 }
 
@@ -117,10 +122,7 @@ TEST(OptionsTest, NoScreenControlOnATerminal) {
     e2e::RunResult piped = run_steamhp({arg});
     e2e::RunResult r = run_steamhp({arg}, terminal);
     EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
-    EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
-    EXPECT_EQ(r.out, piped.out);
-    EXPECT_EQ(r.err, piped.err);
-    EXPECT_EQ(r.status, piped.status);
+    expect_run(r, piped.out, piped.err, piped.status);
   }
 }
 
@@ -141,9 +143,7 @@ TEST(OptionsTest, WriteErrors) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.err);
     if (c.options.stdout_closed && e2e::under_runner()) continue;  // see under_runner()
-    e2e::RunResult r = run_steamhp({c.arg}, c.options);
-    EXPECT_EQ(r.err, c.err);
-    EXPECT_EQ(r.status, 1);
+    expect_run(run_steamhp({c.arg}, c.options), "", c.err, 1);
   }
 }
 
