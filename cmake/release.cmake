@@ -14,7 +14,11 @@ endif()
 if(STEAMHP_SANITIZE)
   message(FATAL_ERROR "STEAMHP_STATIC_RELEASE and STEAMHP_SANITIZE do not go together")
 endif()
+if(NOT STEAMHP_INSTALL)
+  message(FATAL_ERROR "STEAMHP_STATIC_RELEASE needs the install rules (STEAMHP_INSTALL)")
+endif()
 
+# Archives only, for the project's own libraries too, whatever BUILD_SHARED_LIBS says.
 set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
 set(BUILD_SHARED_LIBS OFF)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
