@@ -25,8 +25,9 @@ Example, with the five replies on a pipe:
   printf '100\n12\n200\n8\n2\n' | steamhp
 
 Environment:
-  TERM      the type of the terminal, whose description decides the colours
-            and screen control sent; none when TERM is unset, empty or dumb
+  TERM      the type of the terminal, whose terminfo entry decides the colours
+            and screen control sent; none when TERM is unset, empty, dumb or
+            has no entry
   NO_COLOR  when set and not empty, no colours are sent
 Output that is not a terminal gets no control sequences: piped output is plain.
 
