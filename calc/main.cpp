@@ -4,40 +4,56 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "console/terminal.h"
 #include "dialogue.h"
+#include "options.h"
+#include "screen/job_control.h"
+#include "screen/screen.h"
 
 namespace {
 
 // Yellow text on green, on a cleared 80-column screen.
-constexpr int kBackground = 2;
-constexpr int kTextColour = 14;
+constexpr steamhp::screen::ScreenColours kColours = {2, 14};
 
 void scrinit() {
-  console::Screen screen(console::process_caps());
-  screen.select_80_columns();
-  screen.set_background(kBackground);
-  screen.set_text_colour(kTextColour);
-  screen.clear();
+  namespace screen = steamhp::screen;
+  screen::Environment environment = screen::process_environment();
+  screen::ScreenPlan plan = screen::plan_for(environment, kColours);
+  screen::guard_terminal(plan, environment.is_terminal);
+  screen::set_up_screen(plan);
+}
+
+void write_to_stderr(std::string_view text) {
+  ssize_t ignored = ::write(STDERR_FILENO, text.data(), text.size());
+  (void)ignored;
 }
 
 int report_write_error(int error) {
   const char* reason = std::strerror(error);
   const std::string_view parts[] = {"steamhp: write error: ", reason, "\n"};
-  for (std::string_view part : parts) {
-    ssize_t ignored = ::write(STDERR_FILENO, part.data(), part.size());
-    (void)ignored;
-  }
-  return 1;
+  for (std::string_view part : parts) write_to_stderr(part);
+  return steamhp::kStatusWriteError;
+}
+
+// Hands on what is left of standard output; a failed write turns `status` into the write error.
+int finish(int status) {
+  int error = console::finish_output();
+  return error == 0 ? status : report_write_error(error);
+}
+
+// Help, the version or a usage error: plain text, and no screen control.
+int answer(const steamhp::CommandLine& command) {
+  write_to_stderr(command.err);
+  console::write(command.out);
+  return finish(command.status);
 }
 
 }  // namespace
 
-int main() {
-  console::guard_terminal_attributes();
+int main(int argc, char* argv[]) {
+  const steamhp::CommandLine command = steamhp::parse_command_line(argc, argv);
+  if (command.action != steamhp::Action::dialogue) return answer(command);
   scrinit();
   steamhp::run_dialogue();
-  console::reset_terminal_at_exit();
-  int error = console::finish_output();
-  return error == 0 ? 0 : report_write_error(error);
+  steamhp::screen::reset_terminal_at_exit();
+  return finish(0);
 }

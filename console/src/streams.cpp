@@ -83,6 +83,13 @@ void track_pending(std::string_view bytes) {
   publish_pending(length + bytes.size());
 }
 
+// A reply has been read: on a terminal its echoed Enter ended the line the prompt was on.
+void forget_pending_line() {
+  lock_stream(stdout);
+  publish_pending(0);
+  unlock_stream(stdout);
+}
+
 // Runs `operation` on stdout (locked by the caller) and records the first error it shows, with
 // the errno the failing write(2) left; the caller's errno is kept.
 template <typename Operation>
@@ -234,7 +241,9 @@ std::size_t read_reply(char* line, std::size_t cap) {
     line[0] = '\0';
     return 0;
   }
-  return in().read_line(line, cap);
+  std::size_t kept = in().read_line(line, cap);
+  forget_pending_line();
+  return kept;
 }
 
 int finish_output() {

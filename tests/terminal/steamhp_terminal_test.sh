@@ -205,23 +205,15 @@ expect_no_control_sequence() {
   ! raw_output | grep -q $'\e' || fail "the program wrote a control sequence: $(raw_output | cat -v)"
 }
 
-# Background green and text bright yellow are set before the clear, and nothing undoes them
-# before it, so the terminal fills the cleared screen with green; the clear is followed by home.
+# xterm-256color's entry: the 80-column request, background green and text bright yellow, then
+# its clear (home, erase the screen); with back-colour erase the terminal fills it with green.
+readonly XTERM_SETUP=$'\e[?3l\e[42m\e[93m\e[H\e[2J'
+readonly XTERM_RESET=$'\e(B\e[m'
 expect_coloured_clear() {
   local raw
   raw=$(raw_output)
   local head=${raw%%STEAM ENGINE*}
-  [[ $head =~ ^($'\e'\[[0-9?\;]*[A-Za-z])*$ ]] ||
-    fail "not only control sequences before the title: $(cat -v <<<"$head")"
-  local seqs order
-  seqs=$(printf '%s' "$head" | sed 's/\x1b/\n\x1b/g' | sed '/^$/d' | cat -v)
-  order=$(awk '
-    $0 == "^[[42m" { bg = 1; next }
-    $0 == "^[[93m" { fg = 1; next }
-    $0 == "^[[2J" { print (bg && fg ? "coloured" : "uncoloured") " clear"; cleared = 1; next }
-    $0 == "^[[H" && cleared { print "home"; exit }
-    /m$/ { bg = 0; fg = 0 }' <<<"$seqs" | paste -sd' ')
-  [ "$order" = "coloured clear home" ] || fail "screen set-up sequences: $(paste -sd' ' <<<"$seqs")"
+  [ "$head" = "$XTERM_SETUP" ] || fail "screen set-up sequences: $(cat -v <<<"$head")"
 }
 
 readonly ENV_COLOUR="env -u NO_COLOR TERM=xterm-256color"
@@ -286,13 +278,16 @@ expect_colours Y 0 3
 expect_marker_in_default_colours
 
 # Ctrl-Z at the second prompt, under a shell with job control: the shell's own text while the
-# program is stopped is in its default colours; continued, the program sets its colours again.
+# program is stopped is in its default colours; continued, the program sets its colours again and
+# shows its prompt again.
 start suspend "set -m; $ENV_COLOUR '$program'; printf 'while stopped\\n'; fg"
 reply "${PROMPTS[0]}" ""
 wait_until "the second prompt" last_row_ends_with "${PROMPTS[1]}"
 tm send-keys -t "$run" C-z
 wait_until "the text while stopped" raw_has "while stopped"
-colours_again() { raw_output | sed -n '/while stopped/,$p' | grep -qF $'\e[42m\e[93m'; }
+colours_again() {
+  raw_output | sed -n '/while stopped/,$p' | grep -qF $'\e[42m\e[93m'"${PROMPTS[1]}"
+}
 wait_until "the colours set again" colours_again
 tm send-keys -t "$run" Enter
 for i in 2 3 4; do reply "${PROMPTS[i]}" ""; done
@@ -300,7 +295,7 @@ finish
 expect_status 0
 raw=$(raw_output)
 stopping=${raw%%while stopped*}
-[[ ${stopping##*"${PROMPTS[1]}"} == *$'\e[0m'* ]] || fail "no reset between the prompt and the stop"
+[[ ${stopping##*"${PROMPTS[1]}"} == *"$XTERM_RESET"* ]] || fail "no reset between the prompt and the stop"
 expect_row_end_colours "while stopped" .
 expect_row_end_colours "${PROMPTS[4]}" Y
 expect_row_end_colours "Total horsepower produced = 0.7921 hp" Y

@@ -161,7 +161,8 @@ VALIO_API std::size_t read_reply(char* line, std::size_t cap);
 VALIO_API int finish_output();
 
 // The bytes written through the console to the process's standard output since its last newline
-// (at most the last 256 of them): while a reply is awaited, the prompt as the terminal shows it.
+// or the last reply read (whose Enter, echoed, ended the line on a terminal), at most the last 256
+// of them: while a reply is awaited, the prompt as the terminal shows it.
 // Safe to call from a signal handler, to write the prompt again with write(2) when a stopped
 // program is continued: the bytes live in static storage and their length is published after
 // them. Output written around the console (the caller's own printf) is not included.

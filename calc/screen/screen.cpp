@@ -1,0 +1,44 @@
+#include "screen/screen.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "console/console.h"
+#include "screen/job_control.h"
+#include "screen/terminfo.h"
+
+namespace steamhp::screen {
+
+Environment process_environment() {
+  return {::isatty(STDOUT_FILENO) == 1, std::getenv("TERM"), std::getenv("NO_COLOR")};
+}
+
+ScreenPlan plan_for(const Environment& environment, ScreenColours colours) {
+  if (!environment.is_terminal || environment.term == nullptr || *environment.term == '\0') {
+    return {};
+  }
+  std::optional<TerminfoFacts> facts = read_terminfo(environment.term);
+  if (!facts) return {};
+  bool colour_wanted = environment.no_color == nullptr || *environment.no_color == '\0';
+  return plan_screen(*facts, colour_wanted, colours);
+}
+
+WindowSize window_size() {
+  winsize size = {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    return {size.ws_row, size.ws_col};
+  }
+  return {25, 80};
+}
+
+void set_up_screen(const ScreenPlan& plan) {
+  if (!plan.controls_screen() || !wait_for_foreground()) return;
+  if (plan.sets_colours()) note_colours_set();
+  console::write(setup_sequence(plan, window_size()));
+  // Out at once, so that a stop from now on finds the colours on the terminal.
+  console::out().flush();
+}
+
+}  // namespace steamhp::screen
