@@ -5,7 +5,6 @@
 
 #include "console/console.h"
 #include "dialogue.h"
-#include "screen/job_control.h"
 #include "screen/screen.h"
 
 namespace {

@@ -2,15 +2,14 @@
 // apart, and the C library's own conversions in the "C" locale as the reference.
 #pragma once
 
-#include <locale.h>
-
-#include <clocale>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+
+#include "c_locale.h"
 
 namespace fuzz {
 
@@ -84,11 +83,7 @@ class Bytes {
 // Runs `reference` (the C library's own conversions) in the "C" locale and returns its result.
 template <typename F>
 auto in_c_locale(F&& reference) {
-  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  struct Restore {
-    locale_t previous;
-    ~Restore() { uselocale(previous); }
-  } restore{uselocale(c)};
+  valio::detail::CLocaleScope c_locale;
   return reference();
 }
 
