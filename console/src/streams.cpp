@@ -97,7 +97,7 @@ void checked(Operation operation) {
   errno = 0;
   operation();
   if (platform::error_locked(stdout) && first_error.load(std::memory_order_relaxed) == 0) {
-    first_error.store(errno != 0 ? errno : EIO, std::memory_order_relaxed);
+    first_error.store(platform::write_error(errno != 0 ? errno : EIO), std::memory_order_relaxed);
   }
   errno = saved_errno;
 }

@@ -4,6 +4,8 @@
 //
 // When the environment variable STEAMHP_E2E_RUNNER holds a command (an absolute path and its
 // options, separated by spaces), the program runs under it, for instance under a memory checker.
+// STEAMHP_E2E_BINARY names another build of steamhp to test in place of the one built with the
+// tests: the Windows one, say, with the runner `/usr/bin/env WINEDEBUG=-all /usr/bin/wine`.
 #pragma once
 
 #include <string>
@@ -42,6 +44,23 @@ struct RunResult {
 };
 
 RunResult run(const std::string& program, const RunOptions& options);
+
+// The steamhp program under test: STEAMHP_E2E_BINARY, else `built`, the one built with the tests.
+std::string steamhp_program(const char* built);
+
+// Whether the program under test is another build than the tests' own, whose library users
+// (built with the tests) then say nothing about it.
+bool testing_another_build();
+
+inline constexpr const char* kLibraryUserSkip =
+    "runs a library user built with the tests, which says nothing of another build";
+
+// Whether the program under test has POSIX signals and terminals: not a Windows program (one
+// whose name ends in ".exe").
+bool program_is_posix();
+
+// Says on standard output that a case was left out, and why.
+void note_skipped(const std::string& name, const char* reason);
 
 // Whether programs run under STEAMHP_E2E_RUNNER. A runner opens files of its own, which can land
 // on the descriptors the program should find closed.

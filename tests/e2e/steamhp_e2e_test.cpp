@@ -14,7 +14,7 @@ using testing_support::transcript;
 
 e2e::RunResult run_steamhp(const std::string& input, e2e::RunOptions options = {}) {
   options.input = input;
-  return e2e::run(STEAMHP_BINARY, options);
+  return e2e::run(e2e::steamhp_program(STEAMHP_BINARY), options);
 }
 
 TEST(SteamhpE2eTest, TranscriptsOnAPipe) {
@@ -59,6 +59,7 @@ TEST(SteamhpE2eTest, PipedOutputHasNoControlSequences) {
 }
 
 TEST(SteamhpE2eTest, LibraryOutputIsWrittenAtExitWithoutAnExplicitFlush) {
+  if (e2e::testing_another_build()) GTEST_SKIP() << e2e::kLibraryUserSkip;
   e2e::RunResult r = e2e::run(UNFLUSHED_BINARY, {});
   EXPECT_EQ(r.out, "Total = 2.5\n");
   EXPECT_EQ(r.status, 0);

@@ -11,7 +11,14 @@ namespace {
 
 const std::string kOrderedLines = "A = 2.5\nB\nC\nD\nE = 2.5\nF\nWaiting = 2.5\n";
 
-TEST(StreamsE2eTest, OutputKeepsProgramOrder) {
+class StreamsE2eTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (e2e::testing_another_build()) GTEST_SKIP() << e2e::kLibraryUserSkip;
+  }
+};
+
+TEST_F(StreamsE2eTest, OutputKeepsProgramOrder) {
   e2e::RunOptions on_pipe;
   e2e::RunOptions in_file;
   in_file.stdout_file = testing::TempDir() + "stdio_order.out";
@@ -31,7 +38,7 @@ TEST(StreamsE2eTest, OutputKeepsProgramOrder) {
 
 // On a terminal each line shows when it is written, as printf's do, not when the program next
 // reads a reply or ends: the program is stopped by a signal while it waits for input.
-TEST(StreamsE2eTest, ATerminalShowsEachLineAtOnce) {
+TEST_F(StreamsE2eTest, ATerminalShowsEachLineAtOnce) {
   e2e::RunOptions o;
   o.stdout_terminal = true;
   o.keep_input_open = true;
@@ -44,7 +51,7 @@ TEST(StreamsE2eTest, ATerminalShowsEachLineAtOnce) {
   EXPECT_EQ(r.status, 128 + SIGTERM);
 }
 
-TEST(StreamsE2eTest, VinAndStdioReadsShareStandardInput) {
+TEST_F(StreamsE2eTest, VinAndStdioReadsShareStandardInput) {
   e2e::RunOptions o;
   o.input = "12\nhello\n7\nworld\n9\n";
   e2e::RunResult r = e2e::run(STDIO_INPUT_BINARY, o);
@@ -52,7 +59,7 @@ TEST(StreamsE2eTest, VinAndStdioReadsShareStandardInput) {
   EXPECT_EQ(r.status, 0);
 }
 
-TEST(StreamsE2eTest, WritesFromAGlobalConstructorAndDestructor) {
+TEST_F(StreamsE2eTest, WritesFromAGlobalConstructorAndDestructor) {
   e2e::RunResult r = e2e::run(STATIC_LIFETIME_BINARY, {});
   EXPECT_EQ(r.out, "Before main = 1\nIn main = 2\nAfter main = 3\n");
   EXPECT_EQ(r.err, "");

@@ -4,8 +4,8 @@
 
 #include <stdio.h>
 
-#include <cstddef>
 #include <unistd.h>
+#include <cstddef>
 
 namespace console::platform {
 
@@ -36,6 +36,11 @@ inline bool ended_locked(FILE* stream) {
 }
 inline void clear_error_locked(FILE* stream) {
   clearerr_unlocked(stream);
+}
+
+// The errno that a failed write reports to the user.
+inline int write_error(int error) {
+  return error;
 }
 
 // Descriptors, for the check of standard output at the end.

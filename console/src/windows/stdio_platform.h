@@ -2,10 +2,14 @@
 // stream locks, which are recursive, so its ordinary calls run under them.
 #pragma once
 
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+// After windows.h:
 #include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
 
+#include <cerrno>
 #include <cstddef>
 
 namespace console::platform {
@@ -41,6 +45,17 @@ inline bool ended_locked(FILE* stream) {
 }
 inline void clear_error_locked(FILE* stream) {
   clearerr(stream);
+}
+
+// The errno that a failed write reports to the user. A write to a pipe whose reader has gone
+// fails with ERROR_NO_DATA (under Wine ERROR_PIPE_NOT_CONNECTED), which the runtime gives as
+// EINVAL: it is a broken pipe, as elsewhere.
+inline int write_error(int error) {
+  DWORD cause = GetLastError();
+  if (error == EINVAL &&
+      (cause == ERROR_NO_DATA || cause == ERROR_PIPE_NOT_CONNECTED || cause == ERROR_BROKEN_PIPE))
+    return EPIPE;
+  return error;
 }
 
 // Descriptors, for the check of standard output at the end.
