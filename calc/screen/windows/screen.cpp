@@ -41,6 +41,18 @@ void write_to_console(std::string_view bytes) {
   }
 }
 
+// Whether the console acts on sequences rather than showing them: one that changes no cell (SGR
+// 0) leaves the cursor where it was. (Wine's console takes the mode and shows them as text.)
+bool acts_on_sequences() {
+  CONSOLE_SCREEN_BUFFER_INFO before;
+  CONSOLE_SCREEN_BUFFER_INFO after;
+  if (!GetConsoleScreenBufferInfo(output, &before)) return false;
+  write_to_console(kAttributesOff);
+  if (!GetConsoleScreenBufferInfo(output, &after)) return false;
+  return before.dwCursorPosition.X == after.dwCursorPosition.X &&
+         before.dwCursorPosition.Y == after.dwCursorPosition.Y;
+}
+
 // Puts back what the set-up changed, once, whichever way the program ends.
 void restore_console() {
   unsigned changed = changes.exchange(0);
@@ -116,6 +128,11 @@ void set_up_screen(const ScreenPlan& plan) {
   DWORD terminal_mode =
       original_mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING;
   if (!SetConsoleMode(output, terminal_mode)) return paint_with_attributes(plan, info);
+  if (!acts_on_sequences()) {
+    // What the probe showed goes with the painting.
+    SetConsoleMode(output, original_mode);
+    return paint_with_attributes(plan, info);
+  }
   changes |= kMode | (plan.sets_colours() ? kSequences : 0);
   console::write(setup_sequence(plan, window_size()));
   console::out().flush();
