@@ -40,7 +40,7 @@ cmake --build build -j "$(nproc)" --target steamhp steamhp_e2e_test
 linux=$root/build/bin/steamhp
 
 echo "ci: windows: end-to-end tests against steamhp.exe"
-STEAMHP_E2E_BINARY=$exe \
+STEAMHP_E2E_BINARY=$exe STEAMHP_E2E_LIBRARY_USERS=$windows_dir/tests \
   STEAMHP_E2E_RUNNER="/usr/bin/env WINEPREFIX=$WINEPREFIX WINEDEBUG=-all $(command -v wine)" \
   build/tests/steamhp_e2e_test
 

@@ -89,9 +89,6 @@ RunOptions ignoring(RunOptions o, int sig) {
   return o;
 }
 
-constexpr const char* kPosixOnly =
-    "a Windows program has no POSIX signals, and its console is no pseudo-terminal";
-
 // A case sends a signal, expects the program to die of one, or gives it a pseudo-terminal.
 bool needs_posix(const RunOptions& o, int status) {
   return o.signal != 0 || status > 128 || o.stdout_terminal;
@@ -191,7 +188,7 @@ TEST(FaultsTest, EndToEnd) {
       continue;
     }
     if (!e2e::program_is_posix() && needs_posix(c.options, c.status)) {
-      e2e::note_skipped(c.name, kPosixOnly);
+      e2e::note_skipped(c.name, e2e::kPosixOnly);
       continue;
     }
     SCOPED_TRACE(c.name);
@@ -237,7 +234,7 @@ class SignalsIgnoredHere {
 // What the harness inherits is not what the program starts with: ignored or blocked here, SIGINT
 // and SIGQUIT still end the program at a prompt, which resets the colours first.
 TEST(FaultsTest, ProgramGetsDefaultSignalsWhateverTheHarnessInherited) {
-  if (!e2e::program_is_posix()) GTEST_SKIP() << kPosixOnly;
+  if (!e2e::program_is_posix()) GTEST_SKIP() << e2e::kPosixOnly;
   for (int sig : {SIGINT, SIGQUIT}) {
     SCOPED_TRACE(sig);
     SignalsIgnoredHere ignored({SIGINT, SIGQUIT});

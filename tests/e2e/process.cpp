@@ -254,15 +254,18 @@ std::string steamhp_program(const char* built) {
   return other != nullptr && *other != '\0' ? other : built;
 }
 
-bool testing_another_build() {
-  return steamhp_program("") != "";
-}
-
 bool program_is_posix() {
   const std::string program = steamhp_program(STEAMHP_BINARY);
   const std::string windows = ".exe";
   return program.size() < windows.size() ||
          program.compare(program.size() - windows.size(), windows.size(), windows) != 0;
+}
+
+std::string library_user(const std::string& name) {
+  if (steamhp_program("").empty()) return LIBRARY_USERS_DIR "/" + name;
+  const char* folder = std::getenv("STEAMHP_E2E_LIBRARY_USERS");
+  if (folder == nullptr || *folder == '\0') return {};
+  return folder + ("/" + name) + (program_is_posix() ? "" : ".exe");
 }
 
 void note_skipped(const std::string& name, const char* reason) {

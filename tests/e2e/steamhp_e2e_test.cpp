@@ -59,8 +59,9 @@ TEST(SteamhpE2eTest, PipedOutputHasNoControlSequences) {
 }
 
 TEST(SteamhpE2eTest, LibraryOutputIsWrittenAtExitWithoutAnExplicitFlush) {
-  if (e2e::testing_another_build()) GTEST_SKIP() << e2e::kLibraryUserSkip;
-  e2e::RunResult r = e2e::run(UNFLUSHED_BINARY, {});
+  const std::string program = e2e::library_user("exits_without_flushing");
+  if (program.empty()) GTEST_SKIP() << e2e::kLibraryUserSkip;
+  e2e::RunResult r = e2e::run(program, {});
   EXPECT_EQ(r.out, "Total = 2.5\n");
   EXPECT_EQ(r.status, 0);
 }
