@@ -40,7 +40,15 @@ bench:
 	$(BENCH_DIR)/bin/valio_bench $(BENCH_ARGS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(RELEASE_DIR) $(WINDOWS_DIR)
+
+# `make release`: the portable static executable and its tarball, in RELEASE_DIR.
+RELEASE_DIR ?= build-release
+.PHONY: release
+release:
+	cmake -S . -B $(RELEASE_DIR) -DSTEAMHP_STATIC_RELEASE=ON -DCMAKE_BUILD_TYPE=Release \
+	  -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+	cmake --build $(RELEASE_DIR) --target release_tarball -j $(JOBS)
 
 # Windows: `make windows` cross-builds steamhp.exe with MinGW-w64 (in WINDOWS_DIR), `make
 # windows-test` builds the tests too and runs them under Wine, `make windows-package` makes the

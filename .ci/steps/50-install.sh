@@ -136,11 +136,12 @@ fi
 
 say "shared libraries, found by find_package"
 cmake -S . -B "$work/shared" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
-  -DSTEAMHP_BUILD_PROGRAM=OFF -DSTEAMHP_WERROR=ON >/dev/null
-# The unit tests of the library, linked to the shared libraries, reach all they use of it.
-cmake --build "$work/shared" -j "$(nproc)" --target valio_test >/dev/null
+  -DSTEAMHP_WERROR=ON >/dev/null
+# The whole suite, linked to the shared libraries, reaches all it uses of them.
+cmake --build "$work/shared" -j "$(nproc)" >/dev/null
 ldd "$work/shared/tests/valio_test" | grep -q 'libvalio\.so' || fail "valio_test is not linked shared"
-"$work/shared/tests/valio_test" --gtest_brief=1 >/dev/null || fail "valio_test on the shared library"
+ctest --test-dir "$work/shared" -j "$(nproc)" --output-on-failure >"$work/shared-ctest.log" ||
+  { tail -n 40 "$work/shared-ctest.log"; fail "the suite on the shared libraries"; }
 shared=$work/shared-prefix
 cmake --install "$work/shared" --prefix "$shared" >/dev/null
 shared_libdir=$(dirname "$(find "$shared" -name libvalio.so)")
@@ -154,6 +155,8 @@ for lib in libvalio libvalio_console; do
   check_exports "$shared_libdir/$lib.so.$version" "$shared/include"
 done
 [ -z "$(find "$shared" -name '*.a')" ] || fail "a shared build installed static archives"
+expect_output "steamhp installed with the shared libraries" "$defaults_dialogue" \
+  "$(printf '\n\n\n\n\n' | "$shared/bin/steamhp")"
 cmake -S tests/consumer/cmake -B "$work/consumer-shared" -DCMAKE_PREFIX_PATH="$shared" >/dev/null
 cmake --build "$work/consumer-shared" >/dev/null
 expect_output "CMake consumer (shared)" "$cmake_consumer_output" \

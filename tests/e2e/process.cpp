@@ -59,14 +59,15 @@ const char* runner() {
   return r != nullptr && *r != '\0' ? r : nullptr;
 }
 
-// The program, preceded by the runner's words when one is set.
-std::vector<std::string> command_line(const std::string& program) {
+// The program and its arguments, preceded by the runner's words when one is set.
+std::vector<std::string> command_line(const std::string& program, const RunOptions& options) {
   std::vector<std::string> words;
   if (const char* prefix = runner()) {
     std::istringstream in(prefix);
     for (std::string word; in >> word;) words.push_back(word);
   }
   words.push_back(program);
+  words.insert(words.end(), options.args.begin(), options.args.end());
   return words;
 }
 
@@ -275,7 +276,7 @@ void note_skipped(const std::string& name, const char* reason) {
 RunResult run(const std::string& program, const RunOptions& options) {
   Streams s;
   if (!open_streams(options, s)) return {};
-  std::vector<std::string> args = command_line(program);
+  std::vector<std::string> args = command_line(program, options);
   std::vector<std::string> env = environment(options);
   std::vector<char*> argv = pointers(args);
   std::vector<char*> envp = pointers(env);

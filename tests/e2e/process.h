@@ -15,6 +15,7 @@
 namespace e2e {
 
 struct RunOptions {
+  std::vector<std::string> args;    // the program's arguments, after its name
   std::string input;                // written to the child's standard input, which then closes
   bool stdin_closed = false;        // the child starts with file descriptor 0 closed
   bool stdout_to_dev_full = false;  // standard output is /dev/full

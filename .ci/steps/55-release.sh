@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The portable release: the static-pie executable and its tarball, as `make release` makes them.
+# The executable must need no loader and no shared library; the test suite runs against it, and
+# the program unpacked from the tarball runs with nothing else around it.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+. .ci/lib.sh
+need_packages build-essential cmake file binutils
+
+say() { echo "55-release: $*"; }
+fail() {
+  echo "55-release: FAILED: $*" >&2
+  exit 1
+}
+
+release=build-release
+version=$(sed -n 's/^project(steamhp VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+tarball=$release/steamhp-$version-linux-x86_64.tar.gz
+top=steamhp-$version-linux-x86_64
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+say "build the release with its tests"
+rm -f "$tarball"
+make release CMAKE_FLAGS="-DSTEAMHP_WERROR=ON -DBUILD_TESTING=ON"
+cmake --build "$release" -j "${JOBS:-$(nproc)}"
+ctest --test-dir "$release" --output-on-failure -j "${JOBS:-$(nproc)}"
+
+say "the tarball"
+tar -tzf "$tarball" | tee "$work/contents"
+for f in bin/steamhp share/man/man1/steamhp.1 share/doc/steamhp/README.md; do
+  grep -qx "$top/$f" "$work/contents" || fail "$tarball lacks $top/$f"
+done
+tar -xzf "$tarball" -C "$work"
+program=$work/$top/bin/steamhp
+
+say "a static-pie executable"
+file "$program" | tee "$work/file"
+grep -q 'static-pie linked' "$work/file" || fail "file does not call it static-pie"
+readelf -h "$program" | grep -q 'Type: *DYN' || fail "not position-independent"
+! readelf -d "$program" | grep NEEDED || fail "it needs shared libraries"
+! readelf -l "$program" | grep -i interp || fail "it asks for a program interpreter"
+
+say "run alone in an empty root"
+root=$work/root
+mkdir "$root"
+cp "$program" "$root/steamhp"
+results='Primary piston end hp produced = 0.4016 hp
+Secondary piston end hp produced = 0.3905 hp
+Total horsepower produced = 0.7921 hp'
+actual=$(printf '\n\n\n\n\n' | as_root chroot "$root" /steamhp | tail -n 3)
+[ "$actual" = "$results" ] || fail "with five empty replies it wrote:
+$actual"
+actual=$(as_root chroot "$root" /steamhp --version)
+[ "$actual" = "steamhp $version" ] || fail "--version wrote '$actual'"
+say "passed"

@@ -1,0 +1,151 @@
+// The built program's command line: help, version and usage errors, each with its exact output,
+// error output and exit status, and never a screen control sequence or a prompt.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../support/transcript.h"
+#include "process.h"
+
+namespace {
+
+using e2e::RunOptions;
+using testing_support::kDefaultResults;
+using testing_support::transcript;
+
+const char* const kEveryDefault = "\n\n\n\n\n";
+
+e2e::RunResult run_steamhp(std::vector<std::string> args, RunOptions options = {}) {
+  options.args = std::move(args);
+  options.input = kEveryDefault;
+  return e2e::run(e2e::steamhp_program(STEAMHP_BINARY), options);
+}
+
+// What a usage error writes to standard error.
+std::string usage_error(const std::string& message) {
+  return "steamhp: " + message + "\nTry 'steamhp --help' for more information.\n";
+}
+
+// The run ended by itself with this output, error output and status.
+void expect_run(const e2e::RunResult& r, const std::string& out, const std::string& err,
+                int status) {
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.out, out);
+  EXPECT_EQ(r.err, err);
+  EXPECT_EQ(r.status, status);
+}
+
+const std::string& help_text() {
+  static const std::string text = run_steamhp({"--help"}).out;
+  return text;
+}
+
+TEST(OptionsTest, HelpSaysHowToUseTheProgram) {
+  const std::string& help = help_text();
+  EXPECT_EQ(help.rfind("Usage: steamhp [OPTION]...\n", 0), 0u) << help;
+  for (const char* part : {"-h, --help", "--version", "standard input", "| steamhp", "TERM",
+                           "NO_COLOR", "Exit status:", "  2  "}) {
+    EXPECT_NE(help.find(part), std::string::npos) << part;
+  }
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+}
+
+TEST(OptionsTest, ArgumentTable) {
+  const std::string version = std::string("steamhp ") + STEAMHP_VERSION + "\n";
+  const std::string dialogue = transcript(kDefaultResults);
+  const std::string& help = help_text();
+  const struct {
+    std::vector<std::string> args;
+    std::string out;
+    std::string err;
+    int status;
+  } cases[] = {
+      {{}, dialogue, "", 0},
+      {{"--"}, dialogue, "", 0},
+
+      {{"--help"}, help, "", 0},
+      {{"-h"}, help, "", 0},
+      {{"--h"}, help, "", 0},
+      {{"--hel"}, help, "", 0},
+      {{"-hx"}, help, "", 0},
+      {{"operand", "--help"}, help, "", 0},
+      {{"--help", "--bogus"}, help, "", 0},
+      {{"--help", "--version"}, help, "", 0},
+
+      {{"--version"}, version, "", 0},
+      {{"--v"}, version, "", 0},
+      {{"--version", "--help"}, version, "", 0},
+
+      {{"--bogus"}, "", usage_error("unrecognized option '--bogus'"), 2},
+      {{"--bogus", "--help"}, "", usage_error("unrecognized option '--bogus'"), 2},
+      {{"--helpx"}, "", usage_error("unrecognized option '--helpx'"), 2},
+      {{"--bogus=1"}, "", usage_error("unrecognized option '--bogus=1'"), 2},
+      {{"--=help"}, "", usage_error("unrecognized option '--=help'"), 2},
+      {{"---help"}, "", usage_error("unrecognized option '---help'"), 2},
+      {{"--help=yes"}, "", usage_error("option '--help' doesn't allow an argument"), 2},
+      {{"--ver="}, "", usage_error("option '--version' doesn't allow an argument"), 2},
+      {{"-x"}, "", usage_error("invalid option -- 'x'"), 2},
+      {{"-V"}, "", usage_error("invalid option -- 'V'"), 2},
+      {{"-xh"}, "", usage_error("invalid option -- 'x'"), 2},
+
+      {{"operand"}, "", usage_error("extra operand 'operand'"), 2},
+      {{"first", "second"}, "", usage_error("extra operand 'first'"), 2},
+      {{"-"}, "", usage_error("extra operand '-'"), 2},
+      {{""}, "", usage_error("extra operand ''"), 2},
+      {{"--", "--help"}, "", usage_error("extra operand '--help'"), 2},
+      {{"--", "-x", "--bogus"}, "", usage_error("extra operand '-x'"), 2},
+      {{"100"}, "", usage_error("extra operand '100'"), 2},
+
+      // Control bytes of an argument are shown, not sent to the terminal.
+      {{"\x1b[31m"}, "", usage_error("extra operand '\\033[31m'"), 2},
+      {{"--\x1b\x7f"}, "", usage_error("unrecognized option '--\\033\\177'"), 2},
+      {{"-\x07"}, "", usage_error("invalid option -- '\\007'"), 2},
+  };
+  for (const auto& c : cases) {
+    std::string shown_args;
+    for (const std::string& arg : c.args) shown_args += " [" + arg + "]";
+    SCOPED_TRACE("steamhp" + shown_args);
+    expect_run(run_steamhp(c.args), c.out, c.err, c.status);
+  }
+}
+
+// On a colour terminal the answer is the same plain text as on a pipe: no screen is set up.
+TEST(OptionsTest, NoScreenControlOnATerminal) {
+  if (!e2e::program_is_posix()) GTEST_SKIP() << e2e::kPosixOnly;
+  RunOptions terminal;
+  terminal.stdout_terminal = true;
+  terminal.env = {"TERM=xterm-256color"};
+  for (const char* arg : {"--help", "--version", "--bogus", "operand"}) {
+    SCOPED_TRACE(arg);
+    e2e::RunResult piped = run_steamhp({arg});
+    e2e::RunResult r = run_steamhp({arg}, terminal);
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+    expect_run(r, piped.out, piped.err, piped.status);
+  }
+}
+
+TEST(OptionsTest, WriteErrors) {
+  RunOptions full;
+  full.stdout_to_dev_full = true;
+  RunOptions closed;
+  closed.stdout_closed = true;
+  const struct {
+    const char* arg;
+    RunOptions options;
+    std::string err;
+  } cases[] = {
+      {"--help", full, "steamhp: write error: No space left on device\n"},
+      {"--version", full, "steamhp: write error: No space left on device\n"},
+      {"--help", closed, "steamhp: write error: Bad file descriptor\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.err);
+    if (c.options.stdout_closed && e2e::under_runner()) continue;  // see under_runner()
+    expect_run(run_steamhp({c.arg}, c.options), "", c.err, 1);
+  }
+}
+
+}  // namespace
