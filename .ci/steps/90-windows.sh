@@ -36,7 +36,7 @@ done
 
 # The Linux program and the end-to-end harness, as `make test` left them.
 cmake -S . -B build >/dev/null
-cmake --build build -j "$(nproc)" --target steamhp steamhp_e2e_test
+cmake --build build -j "${JOBS:-$(nproc)}" --target steamhp steamhp_e2e_test
 linux=$root/build/bin/steamhp
 
 echo "ci: windows: end-to-end tests against steamhp.exe"
