@@ -40,7 +40,7 @@ bench:
 	$(BENCH_DIR)/bin/valio_bench $(BENCH_ARGS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(RELEASE_DIR)
+	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(RELEASE_DIR) $(WINDOWS_DIR)
 
 # `make release`: the portable static executable and its tarball, in RELEASE_DIR.
 RELEASE_DIR ?= build-release
@@ -49,3 +49,30 @@ release:
 	cmake -S . -B $(RELEASE_DIR) -DSTEAMHP_STATIC_RELEASE=ON -DCMAKE_BUILD_TYPE=Release \
 	  -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
 	cmake --build $(RELEASE_DIR) --target release_tarball -j $(JOBS)
+
+# Windows: `make windows` cross-builds steamhp.exe with MinGW-w64 (in WINDOWS_DIR), `make
+# windows-test` builds the tests too and runs them under Wine, `make windows-package` makes the
+# zip. tools/deps.sh lists the Debian packages they need (STEAMHP_WINDOWS_PACKAGES).
+WINDOWS_DIR ?= build-windows
+WINDOWS_FLAGS = -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release
+WINE_ENV = env WINEPREFIX=$(abspath $(WINDOWS_DIR))/wineprefix WINEDEBUG=-all
+
+.PHONY: windows windows-test windows-package
+
+windows:
+	cmake -S . -B $(WINDOWS_DIR) $(WINDOWS_FLAGS) $(CMAKE_FLAGS)
+	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target steamhp
+
+# Wine's server and its services are started first: started by a test, they would keep ctest's
+# output pipe open.
+windows-test:
+	cmake -S . -B $(WINDOWS_DIR) $(WINDOWS_FLAGS) -DBUILD_TESTING=ON $(CMAKE_FLAGS)
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+	mkdir -p $(WINDOWS_DIR)/wineprefix
+	$(WINE_ENV) wineserver -p60 </dev/null >/dev/null 2>&1
+	$(WINE_ENV) wine cmd /c exit </dev/null >/dev/null 2>&1
+	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS)
+
+windows-package: windows
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+	cd $(WINDOWS_DIR) && cpack
