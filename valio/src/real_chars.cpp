@@ -1,35 +1,7 @@
 #include "real_chars.h"
 
-#if VALIO_REAL_CHARCONV
-
-namespace valio::detail {
-
-std::to_chars_result real_to_chars(char* first, char* last, double value, std::chars_format form) {
-  return std::to_chars(first, last, value, form);
-}
-
-std::to_chars_result real_to_chars(char* first, char* last, float value, std::chars_format form) {
-  return std::to_chars(first, last, value, form);
-}
-
-std::to_chars_result real_to_chars(char* first, char* last, double value, std::chars_format form,
-                                   int precision) {
-  return std::to_chars(first, last, value, form, precision);
-}
-
-std::from_chars_result real_from_chars(const char* first, const char* last, double& value,
-                                       std::chars_format form) {
-  return std::from_chars(first, last, value, form);
-}
-
-std::from_chars_result real_from_chars(const char* first, const char* last, float& value,
-                                       std::chars_format form) {
-  return std::from_chars(first, last, value, form);
-}
-
-}  // namespace valio::detail
-
-#else
+// The replacement, for a standard library without floating-point <charconv>.
+#if !VALIO_REAL_CHARCONV
 
 #include <cerrno>
 #include <cmath>
