@@ -4,7 +4,6 @@
 # with them as with <charconv>.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-. .ci/lib.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build-fallback -DBUILD_TESTING=ON -DSTEAMHP_WERROR=ON -DVALIO_FORCE_CHARS_FALLBACK=ON

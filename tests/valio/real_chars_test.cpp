@@ -89,8 +89,14 @@ std::vector<double> awkward_doubles() {
   return v;
 }
 
+const double kNotFinite[] = {
+    std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+    std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN()};
+
 TEST(RealChars, ShortestDoubleTextsAreCharconvs) {
-  for (double v : awkward_doubles()) {
+  std::vector<double> values = awkward_doubles();
+  values.insert(values.end(), std::begin(kNotFinite), std::end(kNotFinite));
+  for (double v : values) {
     for (auto form : {std::chars_format::fixed, std::chars_format::scientific}) {
       ASSERT_EQ(shortest_text(v, form), reference_shortest(v, form)) << printed(v, form, 17);
     }
@@ -115,11 +121,8 @@ TEST(RealChars, ShortestFloatTextsAreCharconvs) {
 }
 
 TEST(RealChars, TextsWithAPrecisionArePrintfs) {
-  const double specials[] = {
-      std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-      std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN()};
   std::vector<double> values = awkward_doubles();
-  values.insert(values.end(), std::begin(specials), std::end(specials));
+  values.insert(values.end(), std::begin(kNotFinite), std::end(kNotFinite));
   for (double v : values) {
     for (int p : {0, 1, 4, 9, 10, 17, 40}) {
       for (auto form : {std::chars_format::fixed, std::chars_format::scientific}) {

@@ -1,35 +1,7 @@
 #include "real_chars.h"
 
-#if VALIO_REAL_CHARCONV
-
-namespace valio::detail {
-
-std::to_chars_result real_to_chars(char* first, char* last, double value, std::chars_format form) {
-  return std::to_chars(first, last, value, form);
-}
-
-std::to_chars_result real_to_chars(char* first, char* last, float value, std::chars_format form) {
-  return std::to_chars(first, last, value, form);
-}
-
-std::to_chars_result real_to_chars(char* first, char* last, double value, std::chars_format form,
-                                   int precision) {
-  return std::to_chars(first, last, value, form, precision);
-}
-
-std::from_chars_result real_from_chars(const char* first, const char* last, double& value,
-                                       std::chars_format form) {
-  return std::from_chars(first, last, value, form);
-}
-
-std::from_chars_result real_from_chars(const char* first, const char* last, float& value,
-                                       std::chars_format form) {
-  return std::from_chars(first, last, value, form);
-}
-
-}  // namespace valio::detail
-
-#else
+// The replacement, for a standard library without floating-point <charconv>.
+#if !VALIO_REAL_CHARCONV
 
 #include <cerrno>
 #include <cmath>
@@ -92,24 +64,44 @@ void step_up(char* text) {
                 exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
 }
 
-// The fewest significant digits whose "%.pe" text reads back as `value`, written into `text`.
-// The nearest text of p + 1 digits is tried first; at a power of two the gap below is half the
-// gap above, so when that text falls short below, the next one up may still read back.
+// Whether a text of p + 1 significant digits reads back as `value`, left in `text` when it does:
+// the nearest one, or at a power of two, whose gap below is half the gap above, the next one up
+// when the nearest falls short below.
+template <typename Real>
+bool round_trips(Real value, int p, char (&text)[kScratch]) {
+  print(text, sizeof text, value, std::chars_format::scientific, p);
+  if (read_back<Real>(text) == value) return true;
+  if (std::fabs(read_back<double>(text)) >= std::fabs(static_cast<double>(value))) return false;
+  char up[kScratch];
+  std::memcpy(up, text, sizeof up);
+  step_up(up);
+  if (read_back<Real>(up) != value) return false;
+  std::memcpy(text, up, sizeof up);
+  return true;
+}
+
+// The "%.pe" text with the fewest significant digits that reads back as `value`, in `text`. Away
+// from a power of two a text that reads back has a nearer one at every greater precision, so the
+// least precision is found by halving; at a power of two the precisions are tried in turn.
 template <typename Real>
 void shortest_scientific(Real value, char (&text)[kScratch]) {
-  for (int p = 0;; ++p) {
-    print(text, sizeof text, value, std::chars_format::scientific, p);
-    if (read_back<Real>(text) == value) return;
-    if (std::fabs(read_back<double>(text)) < std::fabs(static_cast<double>(value))) {
-      char up[kScratch];
-      std::memcpy(up, text, sizeof up);
-      step_up(up);
-      if (read_back<Real>(up) == value) {
-        std::memcpy(text, up, sizeof up);
-        return;
-      }
+  int binary_exponent;
+  if (std::fabs(std::frexp(value, &binary_exponent)) == 0.5) {
+    for (int p = 0; !round_trips(value, p, text); ++p) {
+    }
+    return;
+  }
+  int low = 0;                                             // every precision below `low` fails
+  int high = std::numeric_limits<Real>::max_digits10 - 1;  // this one reads back
+  while (low < high) {
+    int middle = (low + high) / 2;
+    if (round_trips(value, middle, text)) {
+      high = middle;
+    } else {
+      low = middle + 1;
     }
   }
+  round_trips(value, high, text);
 }
 
 // A shortest scientific text "-d.ddde+xx" written out in fixed notation: the same digits with

@@ -68,25 +68,29 @@ bool scan_value(const char* reply, void* address, TypeCode code) {
   switch (detail::type_info(code).scan) {
     case Scan::character: {
       char c;
-      return detail::scan_character(reply, c) && (store(address, c), true);
+      if (!detail::scan_character(reply, c)) return false;
+      return store(address, c), true;
     }
     case Scan::single_real: {
       float v;
-      return detail::scan_real(reply, v) && (store(address, v), true);
+      if (!detail::scan_real(reply, v)) return false;
+      return store(address, v), true;
     }
     case Scan::double_real: {
       double v;
-      return detail::scan_real(reply, v) && (store(address, v), true);
+      if (!detail::scan_real(reply, v)) return false;
+      return store(address, v), true;
     }
     // Scan wide, then keep the variable's low bits, as the narrow conversion would.
     case Scan::unsigned_integer: {
       unsigned long long v;
-      return detail::scan_unsigned(reply, v) && (store_integer(address, code, v), true);
+      if (!detail::scan_unsigned(reply, v)) return false;
+      return store_integer(address, code, v), true;
     }
     case Scan::signed_integer: {
       long long v;
-      return detail::scan_signed(reply, v) &&
-             (store_integer(address, code, static_cast<std::uint64_t>(v)), true);
+      if (!detail::scan_signed(reply, v)) return false;
+      return store_integer(address, code, static_cast<std::uint64_t>(v)), true;
     }
     case Scan::line:
       break;

@@ -82,6 +82,7 @@ bool take_real_run(const char* p, RealRun& run) {
     if (is_digit(c) || (run.hex && !exponent && is_hex_digit(c))) {
       digit = true;
     } else if (exponent && lower(p[-1]) == exponent_letter && (c == '+' || c == '-')) {
+      // the exponent's sign
     } else if (digit && !exponent && lower(c) == exponent_letter) {
       exponent = point = true;
     } else if (c == '.' && !point) {
