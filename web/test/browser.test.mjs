@@ -57,17 +57,23 @@ function nativeOutput(replies) {
   return run.stdout;
 }
 
-// The screen a terminal shows for the native program's dialogue: each reply's echo after its
-// prompt, Enter ending the line; one row a line, right-trimmed, 25 rows.
-function expectedScreen(replies) {
+// The 25 rows of an 80-column terminal that has shown `text` from its top: a line longer than a
+// row wraps onto the next; each row right-trimmed.
+function screenOf(text) {
+  const rows = text.split('\n').flatMap((line) => line.match(/.{1,80}/g) ?? ['']);
+  while (rows.length < 25) rows.push('');
+  return rows.slice(0, 25).map((row) => row.trimEnd());
+}
+
+// What the native program's dialogue shows on a terminal for replies typed and entered: each
+// reply's echo after its prompt, its Enter ending the line.
+function typedScreen(replies) {
   const lines = replies.split('\n');
   let i = 0;
-  const text = nativeOutput(replies.endsWith('\n') ? replies : `${replies}\n`)
+  const text = nativeOutput(replies)
     .toString()
     .replace(/\] \? /g, (prompt) => `${prompt}${lines[i++]}\n`);
-  const rows = text.split('\n').map((row) => row.trimEnd());
-  while (rows.length < 25) rows.push('');
-  return rows.slice(0, 25);
+  return screenOf(text);
 }
 
 // A static server for the site on a free port of 127.0.0.1.
@@ -143,10 +149,10 @@ for (const [name, replies] of cases) {
 }
 
 test('the page waits for the first reply, its title and prompt on the screen', async () => {
-  const rows = await page.evaluate(() => window.steamhp.screen());
-  const expected = ['STEAM ENGINE HORSEPOWER CALCULATION', '', 'Steam pressure [60 psi] ?'];
-  while (expected.length < 25) expected.push('');
-  assert.deepEqual(rows, expected);
+  assert.deepEqual(
+    await page.evaluate(() => window.steamhp.screen()),
+    screenOf('STEAM ENGINE HORSEPOWER CALCULATION\n\nSteam pressure [60 psi] ? '),
+  );
 });
 
 test('a dialogue typed key by key, with a backspace, shows what a terminal shows', async () => {
@@ -165,7 +171,7 @@ test('a dialogue typed key by key, with a backspace, shows what a terminal shows
   }
   await page.waitForSelector('#again:not([disabled])');
   const rows = await page.evaluate(() => window.steamhp.screen());
-  assert.deepEqual(rows, expectedScreen('100\n12\n200\n8\n2\n'));
+  assert.deepEqual(rows, typedScreen('100\n12\n200\n8\n2\n'));
   await page.$eval('#terminal', (terminal) => terminal.scrollIntoView());
   await (await page.$('#terminal')).screenshot({ path: path.join(artifacts, 'dialogue.png') });
 });
@@ -247,18 +253,20 @@ test('selected text is copied', async () => {
   assert.equal(await copied, 'ENGINE');
 });
 
-test('Run again starts a new dialogue on a cleared screen', async () => {
+test('Run again starts a new dialogue on a cleared screen; Ctrl+D there ends its input', async () => {
   await page.click('#again');
   await page.waitForFunction(async () => (await window.steamhp.screen())[2] !== '');
-  const rows = await page.evaluate(() => window.steamhp.screen());
-  assert.deepEqual(rows.slice(0, 4), [
-    'STEAM ENGINE HORSEPOWER CALCULATION',
-    '',
-    'Steam pressure [60 psi] ?',
-    '',
-  ]);
-  assert.deepEqual(rows.slice(4), Array(21).fill(''));
+  assert.deepEqual(
+    await page.evaluate(() => window.steamhp.screen()),
+    screenOf('STEAM ENGINE HORSEPOWER CALCULATION\n\nSteam pressure [60 psi] ? '),
+  );
   assert.equal(await page.$eval('#again', (button) => button.disabled), true);
+  // Every prompt left takes its default at once, none of them ended by an echoed Enter.
+  await page.keyboard.down('Control');
+  await page.keyboard.press('d');
+  await page.keyboard.up('Control');
+  await page.waitForSelector('#again:not([disabled])');
+  assert.deepEqual(await page.evaluate(() => window.steamhp.screen()), screenOf(nativeOutput('').toString()));
 });
 
 test('the page asks nothing of any server but its own', () => {
