@@ -1,46 +1,60 @@
 #include "dialogue.h"
 
 #include <charconv>
-#include <cstring>
-#include <string_view>
+#include <system_error>
 
 #include "console/console.h"
 #include "valio/valio.h"
 
 namespace steamhp {
+namespace {
 
-Engine ask_engine() {
+// The text of any double under "%.4f": a sign, every integer digit of the largest double, the
+// point and four decimals; "-inf" and "-nan" are shorter.
+constexpr int kResultDecimals = 4;
+constexpr std::size_t kResultValueCapacity = 1 + 309 + 1 + kResultDecimals;
+
+}  // namespace
+
+Engine default_engine() {
   Engine e;
-  valio::VIN("Steam pressure", e.steam_pressure_psi, "lf", 60, "psi");
-  valio::VIN("Stroke", e.stroke_in, "lf", 1.5, "in");
-  valio::VIN("Strokes per minute", e.strokes_per_minute, "lf", 1000, "");
-  valio::VIN("Piston diameter", e.piston_diameter_in, "lf", 1.5, "in");
-  console::write_line("If single acting, enter zero for the following:");
-  valio::VIN("Con rod diameter for double acting engine", e.rod_diameter_in, "lf", 0.25, "in");
+  for (const Prompt& p : kPrompts) e.*p.answer = p.default_value;
   return e;
 }
 
-std::size_t format_result(char* out, const char* label, double value) {
-  // The same text as "%.4lf", without the locale's say in the decimal point.
-  std::size_t n = std::strlen(label);
-  std::memcpy(out, label, n);
-  std::memcpy(out + n, " = ", 3);
-  n += 3;
-  char* end = std::to_chars(out + n, out + 380, value, std::chars_format::fixed, 4).ptr;
-  std::memcpy(end, " hp\n", 4);
-  return static_cast<std::size_t>(end + 4 - out);
+Engine ask_engine() {
+  Engine e;
+  for (const Prompt& p : kPrompts) {
+    if (!p.line_before.empty()) console::write_line(p.line_before);
+    valio::VIN(p.label, e.*p.answer, kAnswerSpec, p.default_value, p.unit);
+  }
+  return e;
+}
+
+void write_result(std::string_view label, double value) {
+  char text[kResultValueCapacity];
+  // <charconv> writes the same text as printf, without the locale's say in the decimal point.
+  std::to_chars_result r =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, kResultDecimals);
+  // The capacity holds every double's text; were it short, a '?' beats a half-written number.
+  std::string_view shown =
+      r.ec == std::errc() ? std::string_view(text, static_cast<std::size_t>(r.ptr - text)) : "?";
+  console::write(label);
+  console::write(" = ");
+  console::write(shown);
+  console::write(" hp\n");
 }
 
 void report(const Horsepower& hp) {
-  char line[400];
   console::write("\n");
-  console::write({line, format_result(line, "Primary piston end hp produced", hp.primary)});
-  console::write({line, format_result(line, "Secondary piston end hp produced", hp.secondary)});
-  console::write({line, format_result(line, "Total horsepower produced", hp.total())});
+  write_result(kPrimaryLabel, hp.primary);
+  write_result(kSecondaryLabel, hp.secondary);
+  write_result(kTotalLabel, hp.total());
 }
 
 void run_dialogue() {
-  console::write_line("STEAM ENGINE HORSEPOWER CALCULATION\n");
+  console::write(kTitle);
+  console::write("\n\n");
   report(indicated_horsepower(ask_engine()));
 }
 

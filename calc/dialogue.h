@@ -2,21 +2,55 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "horsepower.h"
 
 namespace steamhp {
 
+inline constexpr std::string_view kTitle = "STEAM ENGINE HORSEPOWER CALCULATION";
+
+// One question: its label, the answer's place in the engine, the default and unit shown in its
+// brackets, and a line written before it (empty: none). Every answer is a double ("lf").
+struct Prompt {
+  std::string_view label;
+  double Engine::*answer;
+  double default_value;
+  std::string_view unit;
+  std::string_view line_before;
+};
+
+inline constexpr std::string_view kAnswerSpec = "lf";
+
+// The questions, in the order asked.
+inline constexpr Prompt kPrompts[] = {
+    {"Steam pressure", &Engine::steam_pressure_psi, 60, "psi", ""},
+    {"Stroke", &Engine::stroke_in, 1.5, "in", ""},
+    {"Strokes per minute", &Engine::strokes_per_minute, 1000, "", ""},
+    {"Piston diameter", &Engine::piston_diameter_in, 1.5, "in", ""},
+    {"Con rod diameter for double acting engine", &Engine::rod_diameter_in, 0.25, "in",
+     "If single acting, enter zero for the following:"},
+};
+
+// The result lines' labels.
+inline constexpr std::string_view kPrimaryLabel = "Primary piston end hp produced";
+inline constexpr std::string_view kSecondaryLabel = "Secondary piston end hp produced";
+inline constexpr std::string_view kTotalLabel = "Total horsepower produced";
+
+// The engine every prompt's default describes.
+Engine default_engine();
+
 // Asks for the engine through the console, defaults shown in brackets.
 Engine ask_engine();
 
-// Writes the three result lines, each preceded as the report has it.
+// Writes "<label> = <value with four decimals> hp\n", the value as "%.4lf" writes it in the "C"
+// locale.
+void write_result(std::string_view label, double value);
+
+// Writes the three result lines, after an empty line.
 void report(const Horsepower& hp);
 
 // Title, questions and report; the screen set-up is the caller's.
 void run_dialogue();
-
-// "<label> = <value with four decimals> hp\n" into `out` (at least 400 bytes); returns the length.
-std::size_t format_result(char* out, const char* label, double value);
 
 }  // namespace steamhp

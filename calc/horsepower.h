@@ -3,12 +3,13 @@
 
 namespace steamhp {
 
+// The dialogue's prompts hold the defaults (default_engine() in dialogue.h).
 struct Engine {
-  double steam_pressure_psi = 60;
-  double stroke_in = 1.5;
-  double strokes_per_minute = 1000;
-  double piston_diameter_in = 1.5;
-  double rod_diameter_in = 0.25;  // 0: single acting
+  double steam_pressure_psi = 0;
+  double stroke_in = 0;
+  double strokes_per_minute = 0;
+  double piston_diameter_in = 0;
+  double rod_diameter_in = 0;  // 0: single acting
 };
 
 struct Horsepower {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -16,13 +17,13 @@ namespace {
 
 // The next reply read as a double, or the default when it holds none.
 double next_answer(std::string_view& input, double deflt) {
-  const std::string reply = fuzz::first_reply_line(input);
+  const std::string reply = fuzz::ungrouped(fuzz::first_reply_line(input).c_str());
   double v;
   bool read = fuzz::in_c_locale([&] { return std::sscanf(reply.c_str(), "%lf", &v) == 1; });
   return read ? v : deflt;
 }
 
-std::string result_line(const char* label, double hp) {
+std::string result_line(std::string_view label, double hp) {
   char value[400];
   fuzz::in_c_locale([&] { return std::snprintf(value, sizeof value, "%.4f", hp); });
   return std::string(label) + " = " + value + " hp\n";
@@ -30,11 +31,16 @@ std::string result_line(const char* label, double hp) {
 
 // Indicated horsepower P * L * A * N / 33000 at each end, products taken left to right.
 std::string expected_results(std::string_view input) {
-  const double pressure = next_answer(input, 60);
-  const double stroke_ft = next_answer(input, 1.5) / 12;
-  const double per_minute = next_answer(input, 1000);
-  const double piston = next_answer(input, 1.5);
-  const double rod = next_answer(input, 0.25);
+  // The answers in the order asked, each prompt's default where the reply holds no number.
+  double answers[std::size(steamhp::kPrompts)];
+  for (std::size_t i = 0; i < std::size(answers); ++i) {
+    answers[i] = next_answer(input, steamhp::kPrompts[i].default_value);
+  }
+  const double pressure = answers[0];
+  const double stroke_ft = answers[1] / 12;
+  const double per_minute = answers[2];
+  const double piston = answers[3];
+  const double rod = answers[4];
   const double quarter_pi = 0.78539816339745;
   const double piston_area = (piston * quarter_pi) * piston;
   const double primary = (((pressure * stroke_ft) * piston_area) * per_minute) / 33000;
@@ -43,9 +49,9 @@ std::string expected_results(std::string_view input) {
     const double annulus = piston_area - (rod * quarter_pi) * rod;
     secondary = (((pressure * stroke_ft) * annulus) * per_minute) / 33000;
   }
-  return "\n" + result_line("Primary piston end hp produced", primary) +
-         result_line("Secondary piston end hp produced", secondary) +
-         result_line("Total horsepower produced", primary + secondary);
+  return "\n" + result_line(steamhp::kPrimaryLabel, primary) +
+         result_line(steamhp::kSecondaryLabel, secondary) +
+         result_line(steamhp::kTotalLabel, primary + secondary);
 }
 
 // The sign of a NaN that arithmetic on two NaNs gives is not defined (it follows the operand the

@@ -4,11 +4,13 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <regex>
 #include <string>
 #include <string_view>
 
@@ -102,6 +104,20 @@ inline std::string first_reply_line(std::string_view& input, std::size_t kept = 
   if (line.size() > kept) return std::string(line.substr(0, kept));
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   return std::string(line);
+}
+
+// The reply a number variable is scanned from: a C text of at most 39 characters (a reply line)
+// that begins, after white space and a sign, with digits in groups of three ('1,500',
+// '-1,234,567.5') has the commas of that number dropped; any other text is scanned as it is.
+inline std::string ungrouped(const char* reply) {
+  std::string text(reply);
+  if (text.size() > 39) return text;
+  static const std::regex grouped("^([ \t\n\v\f\r]*[+-]?)([0-9]{1,3}(,[0-9]{3})+)(?![0-9])");
+  std::smatch m;
+  if (!std::regex_search(text, m, grouped)) return text;
+  std::string digits = m[2];
+  digits.erase(std::remove(digits.begin(), digits.end(), ','), digits.end());
+  return m[1].str() + digits + m.suffix().str();
 }
 
 }  // namespace fuzz

@@ -74,8 +74,10 @@ Stored reference_default(valio::TypeCode code, double d) {
 }
 
 // What the C library's scan makes of `reply` for a number or character variable, through a wide
-// temporary; nothing when it converts no item.
-std::optional<Stored> reference_scan(valio::TypeCode code, const char* reply) {
+// temporary, a number's digit groups dropped first; nothing when it converts no item.
+std::optional<Stored> reference_scan(valio::TypeCode code, const char* line) {
+  const std::string number_text = fuzz::ungrouped(line);
+  const char* reply = code == 0 ? line : number_text.c_str();
   return fuzz::in_c_locale([&]() -> std::optional<Stored> {
     switch (code) {
       case 0: {

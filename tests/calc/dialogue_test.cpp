@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -20,6 +21,15 @@ std::string dialogue(const std::string& input) {
 }
 
 TEST(DialogueTest, AllDefaults) {
+  // Written out once here, as the screen shows it; the other tests build it from the prompts.
+  EXPECT_EQ(dialogue("\n\n\n\n\n"),
+            "STEAM ENGINE HORSEPOWER CALCULATION\n\n"
+            "Steam pressure [60 psi] ? Stroke [1.5 in] ? Strokes per minute [1,000] ? "
+            "Piston diameter [1.5 in] ? If single acting, enter zero for the following:\n"
+            "Con rod diameter for double acting engine [0.25 in] ? "
+            "\nPrimary piston end hp produced = 0.4016 hp\n"
+            "Secondary piston end hp produced = 0.3905 hp\n"
+            "Total horsepower produced = 0.7921 hp\n");
   EXPECT_EQ(dialogue("\n\n\n\n\n"), transcript(testing_support::kDefaultResults));
 }
 
@@ -28,25 +38,34 @@ TEST(DialogueTest, AnswersReachTheArithmetic) {
             transcript(testing_support::results("30.4639", "0.0000", "30.4639")));
 }
 
+std::string printf_4f(double v) {
+  char text[400];
+  std::snprintf(text, sizeof text, "%.4f", v);
+  return text;
+}
+
 TEST(DialogueTest, ResultLinesLikePrintf) {
+  const std::string long_label(1000, 'L');  // longer than any value text
   const struct {
+    std::string label;
     double value;
-    const char* line;
+    std::string line;
   } cases[] = {
-      {0.40157, "x = 0.4016 hp\n"},
-      {-0.0, "x = -0.0000 hp\n"},
-      {1e20, "x = 100000000000000000000.0000 hp\n"},
-      {std::numeric_limits<double>::infinity(), "x = inf hp\n"},
-      {-std::numeric_limits<double>::max(), nullptr},
+      {"x", 0.40157, "x = 0.4016 hp\n"},
+      {"x", -0.0, "x = -0.0000 hp\n"},
+      {"x", 1e20, "x = 100000000000000000000.0000 hp\n"},
+      {"x", std::numeric_limits<double>::infinity(), "x = inf hp\n"},
+      {"x", std::nan(""), "x = nan hp\n"},
+      {long_label, 2.5, long_label + " = 2.5000 hp\n"},
+      // Every digit of the largest double.
+      {long_label, -std::numeric_limits<double>::max(),
+       long_label + " = " + printf_4f(-std::numeric_limits<double>::max()) + " hp\n"},
   };
   for (const auto& c : cases) {
-    char out[400];
-    std::string line(out, steamhp::format_result(out, "x", c.value));
-    if (c.line) {
-      EXPECT_EQ(line, c.line);
-    } else {
-      EXPECT_EQ(line.size(), 4u + 1 + 309 + 5 + 4);  // every digit of the largest double
-    }
+    SCOPED_TRACE(c.line.substr(0, 40));
+    testing_support::ConsoleCapture capture;
+    steamhp::write_result(c.label, c.value);
+    EXPECT_EQ(capture.text(), c.line);
   }
 }
 

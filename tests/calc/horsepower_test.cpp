@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "dialogue.h"
+
 namespace {
 
 std::string four_decimals(double v) {
@@ -21,7 +23,7 @@ TEST(HorsepowerTest, Engines) {
     const char* secondary;
     const char* total;
   } cases[] = {
-      {"defaults", {}, "0.4016", "0.3905", "0.7921"},
+      {"defaults", steamhp::default_engine(), "0.4016", "0.3905", "0.7921"},
       {"full engine", {100, 12, 200, 8, 2}, "30.4639", "28.5599", "59.0239"},
       {"single acting", {60, 1.5, 1000, 1.5, 0}, "0.4016", "0.0000", "0.4016"},
       {"negative rod squares away", {100, 12, 200, 8, -2}, "30.4639", "28.5599", "59.0239"},

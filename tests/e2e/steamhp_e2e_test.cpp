@@ -29,6 +29,8 @@ TEST(SteamhpE2eTest, TranscriptsOnAPipe) {
       {"CRLF replies", "100\r\n12\r\n200\r\n8\r\n2\r\n", transcript(full_engine)},
       {"no newline after the last reply", "100\n12\n200\n8\n2", transcript(full_engine)},
       {"80psi and abc", "80psi\nabc\n\n\n\n", transcript(results("0.5355", "0.5206", "1.0561"))},
+      {"strokes per minute in digit groups", "\n\n1,500\n\n\n",
+       transcript(results("0.6024", "0.5857", "1.1881"))},
       {"a 200-character reply is one reply", std::string(200, '1') + "\n\n\n\n\n",
        // The first 39 digits are the pressure; the rest of the line is dropped.
        transcript(results("743748260793039807339223638368845824.0000",

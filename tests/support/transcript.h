@@ -1,30 +1,49 @@
-// What the calculator writes when its output is not a terminal (no echo of the replies).
+// What the calculator writes when its output is not a terminal (no echo of the replies), built
+// from the dialogue's own table of prompts.
 #pragma once
 
 #include <string>
 
+#include "dialogue.h"
+#include "valio/valio.h"
+
 namespace testing_support {
 
-inline const char* const kTitle = "STEAM ENGINE HORSEPOWER CALCULATION\n\n";
-inline const char* const kPrompts =
-    "Steam pressure [60 psi] ? Stroke [1.5 in] ? Strokes per minute [1,000] ? "
-    "Piston diameter [1.5 in] ? If single acting, enter zero for the following:\n"
-    "Con rod diameter for double acting engine [0.25 in] ? ";
-inline const char* const kDefaultResults =
-    "\nPrimary piston end hp produced = 0.4016 hp\n"
-    "Secondary piston end hp produced = 0.3905 hp\n"
-    "Total horsepower produced = 0.7921 hp\n";
+inline const std::string kTitle = std::string(steamhp::kTitle) + "\n\n";
+
+// The text of prompt `p` as VIN writes it, its default shown as vpr writes it, with the line
+// written before it.
+inline std::string prompt_text(const steamhp::Prompt& p) {
+  valio::ValueText shown;
+  valio::format_value(&p.default_value, steamhp::kAnswerSpec, shown);
+  std::string text;
+  if (!p.line_before.empty()) text.append(p.line_before).append("\n");
+  text.append(p.label).append(" [").append(shown.view());
+  if (!p.unit.empty()) text.append(" ").append(p.unit);
+  return text + "] ? ";
+}
+
+// Every prompt, in the order asked.
+inline std::string prompts_text() {
+  std::string text;
+  for (const steamhp::Prompt& p : steamhp::kPrompts) text += prompt_text(p);
+  return text;
+}
 
 // The three result lines for the texts of the primary, secondary and total horsepower.
 inline std::string results(const char* primary, const char* secondary, const char* total) {
-  return std::string("\nPrimary piston end hp produced = ") + primary + " hp\n" +
-         "Secondary piston end hp produced = " + secondary + " hp\n" +
-         "Total horsepower produced = " + total + " hp\n";
+  auto line = [](std::string_view label, const char* value) {
+    return std::string(label) + " = " + value + " hp\n";
+  };
+  return "\n" + line(steamhp::kPrimaryLabel, primary) + line(steamhp::kSecondaryLabel, secondary) +
+         line(steamhp::kTotalLabel, total);
 }
+
+inline const std::string kDefaultResults = results("0.4016", "0.3905", "0.7921");
 
 // The title, the five prompts and then `results`.
 inline std::string transcript(const std::string& results) {
-  return std::string(kTitle) + kPrompts + results;
+  return kTitle + prompts_text() + results;
 }
 
 }  // namespace testing_support

@@ -150,7 +150,7 @@ TEST(AllocationTest, VprAndPrecAllocateNothing) {
     write_integers<std::uint32_t>("%12lu");
     write_integers<std::int8_t>("hd");
     char c = 'A';
-    valio::vpr("c", &c, "c");
+    valio::vpr("c", static_cast<const void*>(&c), "c");
     char text[40] = "abc";
     valio::vpr("s", text, "%-10s|");
     double v = 1;
@@ -174,7 +174,7 @@ TEST(AllocationTest, VinAllocatesNothing) {
     std::uint32_t u = 0;
     valio::VIN("u", &u, "lu", 7, "");
     char c = 0;
-    valio::VIN("c", &c, "c", 65, "");
+    valio::VIN("c", static_cast<void*>(&c), "c", 65, "");
     char text[40] = "abc";
     valio::VIN("Name", text, "s", 0, "");
     valio::VIN("Label", &d, "x", 1, "");

@@ -38,4 +38,66 @@ TEST(CfTest, TypeCodeIsSigned8Bit) {
   static_assert(std::is_same_v<valio::TypeCode, std::int8_t>, "");
 }
 
+// One parse gives what vpr and VIN decide by: the code, the form, whether the spec is used, and
+// the conversion it stands for.
+TEST(ParseSpecTest, DescribesTheSpec) {
+  const struct {
+    const char* spec;
+    valio::TypeCode code;
+    bool bare;
+    bool accepted;
+    char letter;
+    const char* suffix;
+  } cases[] = {
+      {"lf", valio::codes::kDouble, true, true, 'f', ""},
+      {"10lf", valio::codes::kDouble, true, true, 'f', ""},  // what precedes the letter is unused
+      {"le\n", valio::codes::kDouble, true, true, 'e', "\n"},
+      {"g", valio::codes::kFloat, true, true, 'g', ""},
+      {"d", valio::codes::kInt16, true, true, 'd', ""},
+      {"hu", valio::codes::kUint8, true, true, 'u', ""},
+      {"%9ld", valio::codes::kInt32, false, true, 'd', ""},
+      {"[%5d]", valio::codes::kInt16, false, true, 'd', "]"},
+      {"%-10s|", valio::codes::kText, false, true, 's', "|"},
+      {"c", valio::codes::kChar, true, true, 'c', ""},
+      {"%.2lf psi", valio::codes::kText, false, false, 0, ""},  // an 's', but an 'f' conversion
+      {"hf", valio::codes::kInt32, true, false, 0, ""},
+      {"%d%d", valio::codes::kInt16, false, false, 0, ""},
+      {"x", valio::codes::kUnrecognised, true, false, 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.spec);
+    valio::Spec spec = valio::parse_spec(c.spec);
+    EXPECT_EQ(spec.text, c.spec);
+    EXPECT_EQ(spec.code, valio::classify(c.spec));
+    EXPECT_EQ(spec.code, c.code);
+    EXPECT_EQ(spec.bare, c.bare);
+    EXPECT_EQ(spec.accepted, c.accepted);
+    EXPECT_EQ(spec.accepted, valio::accepts(c.spec));
+    if (!c.accepted) continue;
+    EXPECT_EQ(spec.letter(), c.letter);
+    EXPECT_EQ(spec.conversion.suffix, c.suffix);
+  }
+}
+
+TEST(ParseSpecTest, OneParseServesManyValues) {
+  const valio::Spec spec = valio::parse_spec("%.2lf m");
+  for (double v : {0.0, 1234.5, -0.125}) {
+    valio::ValueText parsed_once, parsed_each_time;
+    ASSERT_TRUE(valio::format_value(&v, spec, parsed_once));
+    ASSERT_TRUE(valio::format_value(&v, "%.2lf m", parsed_each_time));
+    EXPECT_EQ(parsed_once.view(), parsed_each_time.view());
+  }
+  testing_support::ConsoleCapture capture("7\n");
+  double v = 2.5;
+  valio::vpr("v", &v, spec);
+  valio::VIN("Q", &v, spec, 1.5, "m");
+  EXPECT_EQ(capture.text(), "v = 2.50 mQ [1.50 m m] ? ");
+  EXPECT_EQ(v, 7);
+  const char name[] = "abc";
+  valio::TextLayout layout;
+  EXPECT_FALSE(valio::layout_text(name, spec, layout));  // a real's spec lays out no text
+  EXPECT_TRUE(valio::layout_text(name, valio::parse_spec("%5s"), layout));
+  EXPECT_EQ(layout.left_pad, 2u);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "valio/valio.h"
 
@@ -192,6 +193,11 @@ TEST(FormatTest, LimitsCountTheValueNotItsDigits) {
   EXPECT_FALSE(valio::accepts("%.99999999999lf"));  // far beyond, without overflowing
   EXPECT_FALSE(valio::accepts("%99999999999d"));
 }
+
+// A layout views its own buffers, so a copy would point into the original's.
+static_assert(!std::is_copy_constructible_v<valio::TextLayout> &&
+                  !std::is_copy_assignable_v<valio::TextLayout>,
+              "");
 
 TEST(FormatTest, TextLayout) {
   const char* name = "abc";

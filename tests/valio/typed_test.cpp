@@ -206,4 +206,37 @@ static_assert(!VinTakes<long long>::value && !VinTakes<bool>::value, "");
 static_assert(!VprTakes<long long>::value && !VprTakes<long double>::value, "");
 static_assert(VprTakes<char[1]>::value && VprTakes<double*>::value && VinTakes<double*>::value, "");
 
+template <typename P, typename Spec = const char*, typename = void>
+struct VinTakesPointer : std::false_type {};
+template <typename P, typename Spec>
+struct VinTakesPointer<
+    P, Spec, std::void_t<decltype(valio::VIN("", std::declval<P>(), std::declval<Spec>(), 0, ""))>>
+    : std::true_type {};
+
+template <typename P, typename Spec = const char*, typename = void>
+struct VprTakesPointer : std::false_type {};
+template <typename P, typename Spec>
+struct VprTakesPointer<
+    P, Spec, std::void_t<decltype(valio::vpr("", std::declval<P>(), std::declval<Spec>()))>>
+    : std::true_type {};
+
+// A char pointer carries no size, so it would let a reply overrun a small buffer: it does not
+// compile, whether a variable or a value. Converted to void* on purpose it reaches the
+// address-and-spec routine.
+static_assert(!VinTakesPointer<char*>::value && !VinTakesPointer<char*&>::value &&
+                  !VinTakesPointer<char* const&>::value && !VinTakesPointer<const char*>::value,
+              "");
+static_assert(VinTakesPointer<void*>::value && VinTakesPointer<char (&)[40]>::value, "");
+static_assert(!VprTakesPointer<char*>::value && !VprTakesPointer<char*&>::value, "");
+// The same with a parsed spec.
+static_assert(!VinTakesPointer<char*, const valio::Spec&>::value &&
+                  !VprTakesPointer<char*, const valio::Spec&>::value &&
+                  VinTakesPointer<void*, const valio::Spec&>::value &&
+                  VprTakesPointer<const char*, const valio::Spec&>::value,
+              "");
+// vpr reads a const char* up to its terminator, as printf's "%s" does.
+static_assert(VprTakesPointer<const char*>::value && VprTakesPointer<const void*>::value &&
+                  VprTakesPointer<void*>::value,
+              "");
+
 }  // namespace

@@ -25,7 +25,7 @@ Asked<T> ask(const char* spec, double deflt, const std::string& input, T initial
              const char* label = "Q", const char* unit = "") {
   ConsoleCapture capture(input);
   T v = initial;
-  valio::VIN(label, &v, spec, deflt, unit);
+  valio::VIN(label, static_cast<void*>(&v), spec, deflt, unit);
   return {v, capture.text()};
 }
 
@@ -53,6 +53,51 @@ TEST(VinTest, DoubleReplies) {
   }
   EXPECT_TRUE(std::isinf(ask<double>("lf", 60, "-inf\n").value));
   EXPECT_TRUE(std::isnan(ask<double>("lf", 60, "nan\n").value));
+}
+
+// A number typed as the prompts show theirs, in groups of three, reads whole; anything else that
+// holds a comma reads as the scan rules read it.
+TEST(VinTest, RepliesInDigitGroups) {
+  const struct {
+    const char* reply;
+    double stored;
+  } doubles[] = {
+      {"1,500\n", 1500},
+      {" 2,000 psi\n", 2000},
+      {"-1,234,567.5\n", -1234567.5},
+      {"+12,345,678\n", 12345678},
+      {"1,234e3\n", 1234000},  // the number goes on after its last group
+      {"1,000,0000\n", 1000},  // up to the last group that no digit follows
+      {"1,000,\n", 1000},      // a comma with no group after it ends the number
+      {"1,0000\n", 1},         // four digits: no group
+      {"1,5\n", 1},            // a comma is no decimal point
+      {"1,50\n", 1},           // two digits: no group
+      {"1234,567\n", 1234},    // four digits before the first comma
+      {",500\n", 60},          // no digit before the comma
+      {"- 1,500\n", 60},       // the sign belongs to the number
+      {"1,500.25,000\n", 1500.25},
+  };
+  for (const auto& c : doubles) {
+    SCOPED_TRACE(c.reply);
+    EXPECT_EQ((ask<double>("lf", 60, c.reply).value), c.stored);
+  }
+  // Integers keep their low bits, as for the same digits without commas.
+  EXPECT_EQ((ask<std::int16_t>("d", 5, "40,000\n").value), -25536);
+  EXPECT_EQ((ask<std::uint16_t>("u", 5, "65,535\n").value), 65535);
+  EXPECT_EQ((ask<std::int32_t>("ld", 5, "-2,147,483,648\n").value), INT32_MIN);
+  EXPECT_EQ((ask<std::uint32_t>("%9lu", 5, "4,294,967,296\n").value), 0u);
+  EXPECT_EQ((ask<std::int8_t>("hd", 5, "1,200\n").value), -80);
+  EXPECT_EQ((ask<float>("f", 5, "1,500.25\n").value), 1500.25f);
+  // A character and a text take the reply as it is.
+  EXPECT_EQ((ask<char>("c", 65, "1,500\n").value), '1');
+  char text[40] = "abc";
+  ConsoleCapture capture("1,500\n");
+  valio::VIN("Name", text, "s", 0, "");
+  EXPECT_STREQ(text, "1,500");
+  // Past a reply line's 39 characters, which VIN never reads, a text is scanned as it is.
+  double direct = 0;
+  EXPECT_TRUE(valio::scan_reply(("1,500" + std::string(40, ' ')).c_str(), &direct, 9));
+  EXPECT_EQ(direct, 1);
 }
 
 TEST(VinTest, FloatRepliesRoundToSingle) {

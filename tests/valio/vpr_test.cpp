@@ -13,7 +13,7 @@ using testing_support::ConsoleCapture;
 template <typename T>
 std::string vpr_output(const char* label, T value, std::string spec) {
   ConsoleCapture capture;
-  valio::vpr(label, &value, spec);
+  valio::vpr(label, static_cast<const void*>(&value), spec);
   return capture.text();
 }
 

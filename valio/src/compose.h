@@ -14,12 +14,12 @@ inline constexpr std::string_view kCfError = "cf ERROR\n";
 inline constexpr std::string_view kVprError = "vpr ERROR\n";
 inline constexpr std::string_view kVinError = "VIN ERROR\n";
 
-// The type code of `spec`; the line "cf ERROR" goes into `message` when it is negative.
-TypeCode classify_into(console::Message& message, std::string_view spec);
+// What `cf` writes, into `message`: the line "cf ERROR" when the code is negative.
+void report_unrecognised(console::Message& message, TypeCode code);
 
 // What `vpr` writes, into `message`: the label and the value, or the refusal lines. False when
 // refused.
 bool compose_vpr(console::Message& message, std::string_view label, const void* address,
-                 std::string_view spec);
+                 const Spec& spec);
 
 }  // namespace valio::detail

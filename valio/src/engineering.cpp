@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "chars.h"
 #include "precision.h"
 #include "ten_to_the.h"
 
@@ -77,10 +78,6 @@ Scaled<Real> to_multiple_of_three(Real x) {
     --e;
   }
   return {x < 0 ? -m : m, e};
-}
-
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
 }
 
 // True when the mantissa's text has four integer digits: its decimals rounded it up to 1000.

@@ -11,6 +11,7 @@
 #include "grouping.h"
 #include "precision.h"
 #include "spec.h"
+#include "type_table.h"
 #include "valio/valio.h"
 #include "variable.h"
 
@@ -25,35 +26,9 @@ using detail::Length;
 // every three characters before the point.
 constexpr std::size_t kLongestConversion = 1 + 309 + 1 + detail::kMaxPrecision;
 static_assert(kLongestConversion >= detail::kMaxFieldWidth, "");
-constexpr std::size_t kLongestUngrouped = kLongestConversion + detail::kMaxSpecLength;
+constexpr std::size_t kLongestUngrouped = kLongestConversion + kMaxSpecLength;
 static_assert(kLongestUngrouped + kLongestUngrouped / 3 < kValueTextCapacity,
               "a value text must fit with its commas");
-
-// The conversion a bare real spec is formatted with: "%." + prec + "l" (double only) + its real
-// letter + everything after that letter; whatever precedes the letter is not used, so it cannot
-// make the format ill-formed. The precision is the caller's to fill in.
-Conversion bare_real_conversion(std::string_view spec, TypeCode code) {
-  Conversion conv;
-  std::size_t at = detail::real_letter_at(spec);
-  conv.letter = spec[at];
-  conv.suffix = spec.substr(at + 1);
-  conv.length = code == 9 ? Length::l : Length::none;
-  return conv;
-}
-
-bool is_bare_real(std::string_view spec, TypeCode code) {
-  return (code == 8 || code == 9) && !detail::has_percent(spec);
-}
-
-// The conversion `spec` stands for, if it is one that may be used for a variable of `code`.
-bool usable_conversion(std::string_view spec, TypeCode code, Conversion& conv) {
-  if (code < 0) return false;
-  if (is_bare_real(spec, code)) {
-    conv = bare_real_conversion(spec, code);
-    return spec.size() <= detail::kMaxSpecLength;
-  }
-  return detail::parse_spec(spec, conv) && detail::fits(conv, code);
-}
 
 // The integer as printf would see it after converting it to the type the length modifier names.
 long long as_signed_modifier(std::int64_t v, Length length) {
@@ -105,7 +80,7 @@ bool format_plain(const Conversion& conv, const void* address, TypeCode code, ch
                   std::size_t cap, std::size_t& size) {
   if (!conv.flags.empty() || conv.width >= 0) return false;
   std::to_chars_result r;
-  if (code == 8 || code == 9) {
+  if (detail::is_real(code)) {
     double v = detail::load_real(address, code);
     char letter = static_cast<char>(conv.letter | 0x20);  // lower case
     if ((letter != 'f' && letter != 'e') || !std::isfinite(v)) return false;
@@ -134,28 +109,28 @@ std::size_t format_conversion(const Conversion& conv, const void* address, TypeC
                               std::size_t cap) {
   std::size_t plain_size;
   if (format_plain(conv, address, code, out, cap, plain_size)) return plain_size;
-  char format[32];
+  detail::ConversionFormat format;
   int n;
   detail::CLocaleScope c_locale;
-  if (code == 8 || code == 9) {
+  if (detail::is_real(code)) {
     double v = detail::load_real(address, code);
     if (conv.length == Length::L) {
       detail::conversion_format(conv, "L", format);
-      n = std::snprintf(out, cap, format, static_cast<long double>(v));
+      n = std::snprintf(out, cap, format.text, static_cast<long double>(v));
     } else {
       detail::conversion_format(conv, "", format);
-      n = std::snprintf(out, cap, format, v);
+      n = std::snprintf(out, cap, format.text, v);
     }
   } else if (conv.letter == 'c') {
     detail::conversion_format(conv, "", format);
-    n = std::snprintf(out, cap, format, static_cast<int>(detail::load_integer(address, code)));
+    n = std::snprintf(out, cap, format.text, static_cast<int>(detail::load_integer(address, code)));
   } else if (conv.letter == 'u') {
     detail::conversion_format(conv, "ll", format);
-    n = std::snprintf(out, cap, format,
+    n = std::snprintf(out, cap, format.text,
                       as_unsigned_modifier(detail::load_integer(address, code), conv.length));
   } else {
     detail::conversion_format(conv, "ll", format);
-    n = std::snprintf(out, cap, format,
+    n = std::snprintf(out, cap, format.text,
                       as_signed_modifier(detail::load_integer(address, code), conv.length));
   }
   return n > 0 ? static_cast<std::size_t>(n) : 0;
@@ -163,15 +138,17 @@ std::size_t format_conversion(const Conversion& conv, const void* address, TypeC
 
 // A bare real, with the decimals the precision search finds. For a finite value under 'f' the
 // search hands over the text as well.
-std::size_t format_bare_real(Conversion& conv, const void* address, TypeCode code, char* out,
+std::size_t format_bare_real(const Conversion& conv, const void* address, TypeCode code, char* out,
                              std::size_t cap) {
   double v = detail::load_real(address, code);
   if ((conv.letter == 'f' || conv.letter == 'F') && std::isfinite(v) &&
       cap >= detail::kFixedTextCapacity) {
-    return detail::search_fixed_precision(v, code == 8, out, conv.precision);
+    int precision;
+    return detail::search_fixed_precision(v, detail::is_single(code), out, cap, precision);
   }
-  conv.precision = detail::search_precision(v, code == 8, conv.letter);
-  return format_conversion(conv, address, code, out, cap);
+  Conversion searched = conv;
+  searched.precision = detail::search_precision(v, detail::is_single(code), conv.letter);
+  return format_conversion(searched, address, code, out, cap);
 }
 
 // The 'f' conversions never write an exponent, so their texts need no looking at.
@@ -179,11 +156,16 @@ bool may_carry_exponent(char letter) {
   return letter != 'f' && letter != 'F';
 }
 
+// A real under a bare spec, whose decimals the precision search chooses.
+bool is_bare_real(const Spec& spec) {
+  return spec.bare && detail::is_real(spec.code);
+}
+
 // A finite real under a bare 'e' or 'E' always writes an exponent, so its text would only be
 // replaced by the engineering form: it need not be formatted first.
-bool skips_to_engineering(std::string_view spec, TypeCode code, char letter, const void* address) {
-  return is_bare_real(spec, code) && (letter == 'e' || letter == 'E') &&
-         std::isfinite(detail::load_real(address, code));
+bool skips_to_engineering(const Spec& spec, const void* address) {
+  return is_bare_real(spec) && (spec.letter() == 'e' || spec.letter() == 'E') &&
+         std::isfinite(detail::load_real(address, spec.code));
 }
 
 // When the real formatted at text[at, at + size) carries an exponent, or `known_exponent` says it
@@ -202,40 +184,49 @@ std::size_t to_engineering(double value, bool single, bool known_exponent, char*
 }  // namespace
 
 bool accepts(std::string_view spec) {
-  Conversion conv;
-  return usable_conversion(spec, classify(spec), conv);
+  return parse_spec(spec).accepted;
 }
 
 bool format_value(const void* address, std::string_view spec, ValueText& text) {
-  TypeCode code = classify(spec);
-  Conversion conv;
-  if (code == 1 || !usable_conversion(spec, code, conv)) return false;
+  return format_value(address, parse_spec(spec), text);
+}
+
+bool format_value(const void* address, const Spec& spec, ValueText& text) {
+  if (!spec.accepted || spec.code == codes::kText) return false;
+  const TypeCode code = spec.code;
+  const Conversion& conv = spec.conversion;
   std::size_t n = detail::unescape(conv.prefix, text.data);
   std::size_t last_digit = detail::kLastDigit;
-  const bool skip = skips_to_engineering(spec, code, conv.letter, address);
+  const bool skip = skips_to_engineering(spec, address);
   std::size_t formatted =
       skip ? 0
-      : is_bare_real(spec, code)
+      : is_bare_real(spec)
           ? format_bare_real(conv, address, code, text.data + n, sizeof text.data - n)
           : format_conversion(conv, address, code, text.data + n, sizeof text.data - n);
-  if ((code == 8 || code == 9) && may_carry_exponent(conv.letter)) {
-    formatted = to_engineering(detail::load_real(address, code), code == 8, skip, text.data, n,
-                               formatted, last_digit);
+  if (detail::is_real(code) && may_carry_exponent(conv.letter)) {
+    formatted = to_engineering(detail::load_real(address, code), detail::is_single(code), skip,
+                               text.data, n, formatted, last_digit);
   }
   n += formatted;
   // An engineering form is grouped before its suffix is added, so that a point or digits in the
   // suffix cannot move the count into the mantissa.
   bool engineering = last_digit != detail::kLastDigit;
   if (engineering) n = detail::group_digits(text.data, n, last_digit);
-  n += detail::unescape(conv.suffix, text.data + n);
-  if (code >= 4 && !engineering) n = detail::group_digits(text.data, n, detail::kLastDigit);
+  n += detail::unescape(conv.suffix, text.data + n, sizeof text.data - n);
+  if (detail::type_info(code).grouped && !engineering) {
+    n = detail::group_digits(text.data, n, detail::kLastDigit);
+  }
   text.size = n;
   return true;
 }
 
 bool layout_text(const char* address, std::string_view spec, TextLayout& layout) {
-  Conversion conv;
-  if (classify(spec) != 1 || !usable_conversion(spec, 1, conv)) return false;
+  return layout_text(address, parse_spec(spec), layout);
+}
+
+bool layout_text(const char* address, const Spec& spec, TextLayout& layout) {
+  if (!spec.accepted || spec.code != codes::kText) return false;
+  const Conversion& conv = spec.conversion;
   layout.prefix = {layout.prefix_buf, detail::unescape(conv.prefix, layout.prefix_buf)};
   layout.suffix = {layout.suffix_buf, detail::unescape(conv.suffix, layout.suffix_buf)};
   // With a precision, like printf, nothing past it is read.

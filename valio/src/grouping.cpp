@@ -1,13 +1,12 @@
 #include "grouping.h"
 
+#include <cassert>
 #include <cstring>
+
+#include "chars.h"
 
 namespace valio::detail {
 namespace {
-
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 // The position counted from, as a signed number so the walk below can pass zero.
 long group_start(const char* text, std::size_t size, std::size_t last_digit) {
@@ -25,10 +24,12 @@ long group_start(const char* text, std::size_t size, std::size_t last_digit) {
 
 }  // namespace
 
-std::size_t group_digits(char* text, std::size_t size, std::size_t last_digit) {
+std::size_t group_digits(char* text, std::size_t size, std::size_t cap, std::size_t last_digit) {
   for (long k = group_start(text, size, last_digit); k > 0; k -= 3) {
     std::size_t at = static_cast<std::size_t>(k);
     if (!is_digit(text[at - 1])) continue;
+    assert(size < cap);
+    (void)cap;
     std::memmove(text + at + 1, text + at, size - at);
     text[at] = ',';
     ++size;

@@ -4,6 +4,7 @@
 // precisions can land within the tolerance. Only a precision too close to call is tried the long
 // way, with the exact conversions of <charconv>, which write printf's texts, and strtod.
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -238,7 +239,10 @@ int search_precision(double value, bool single, char letter) {
   }
 }
 
-std::size_t search_fixed_precision(double value, bool single, char* out, int& precision) {
+std::size_t search_fixed_precision(double value, bool single, char* out, std::size_t cap,
+                                   int& precision) {
+  assert(cap >= kFixedTextCapacity);
+  (void)cap;
   Shortest s;
   write_shortest(value, single, std::chars_format::fixed, s);
   Digits d = fixed_digits(s);
@@ -250,9 +254,9 @@ std::size_t search_fixed_precision(double value, bool single, char* out, int& pr
 
 int prec(const void* address, std::string_view spec) {
   TypeCode code = cf(spec);
-  char letter = detail::real_letter(spec);
-  if (code != 8 && code != 9) return 0;
-  return detail::search_precision(detail::load_real(address, code), code == 8, letter);
+  if (!detail::is_real(code)) return 0;
+  return detail::search_precision(detail::load_real(address, code), detail::is_single(code),
+                                  detail::real_letter(spec));
 }
 
 }  // namespace valio

@@ -6,30 +6,17 @@
 #include <limits>
 
 #include "c_locale.h"
+#include "chars.h"
 #include "valio/valio.h"
 #include "variable.h"
 
 namespace valio {
 namespace {
 
-constexpr std::size_t kTextReplyMax = 39;
-
+using detail::Kind;
+using detail::Scan;
 using detail::store;
-
-// Keeps the low bits of `v` that fit the variable of `code` (0, 2-7).
-void store_integer(void* address, TypeCode code, std::uint64_t v) {
-  switch (code) {
-    case 0:
-    case 2:
-    case 3:
-      return store(address, static_cast<std::uint8_t>(v));
-    case 4:
-    case 5:
-      return store(address, static_cast<std::uint16_t>(v));
-    default:
-      return store(address, static_cast<std::uint32_t>(v));
-  }
-}
+using detail::store_integer;
 
 // Truncation toward zero that is defined for every double.
 std::int64_t truncate_to_int64(double v) {
@@ -39,60 +26,126 @@ std::int64_t truncate_to_int64(double v) {
   return static_cast<std::int64_t>(v);
 }
 
-bool is_unsigned(TypeCode code) {
-  return code == 3 || code == 5 || code == 7;
+// The C library's white space in the "C" locale, which the numeric scans skip.
+bool is_scan_space(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool is_group(const char* at) {
+  return at[0] == ',' && detail::is_digit(at[1]) && detail::is_digit(at[2]) &&
+         detail::is_digit(at[3]);
+}
+
+// Where the digits of a number written in groups of three ('1,500', '-1,234,567.5') begin and
+// end in `reply`: after white space and a sign, one to three digits, then groups of a comma and
+// three digits, up to the last group that no digit follows. False when the reply does not begin
+// so.
+bool find_grouped_number(const char* reply, const char*& begin, const char*& end) {
+  const char* p = reply;
+  while (is_scan_space(*p)) ++p;
+  if (*p == '+' || *p == '-') ++p;
+  begin = p;
+  while (detail::is_digit(*p) && p - begin < 3) ++p;
+  if (p == begin || !is_group(p)) return false;
+  end = nullptr;
+  for (; is_group(p); p += 4) {
+    if (!detail::is_digit(p[4])) end = p + 4;
+  }
+  return end != nullptr;
+}
+
+// `reply` with the commas of a grouped number at its front dropped, in `out`; the reply itself
+// when it does not begin with one or is longer than a reply line.
+const char* without_grouping(const char* reply, char (&out)[kTextCapacity]) {
+  const char* begin;
+  const char* end;
+  std::size_t size = strnlen(reply, kTextCapacity);
+  if (size == kTextCapacity || !find_grouped_number(reply, begin, end)) return reply;
+  char* o = out;
+  for (const char* p = reply; p != end; ++p) {
+    if (p < begin || *p != ',') *o++ = *p;
+  }
+  std::memcpy(o, end, static_cast<std::size_t>(reply + size - end) + 1);
+  return out;
+}
+
+// Scans a number or character reply by the variable's scan form; false when nothing converts.
+bool scan_value(const char* reply, void* address, TypeCode code) {
+  switch (detail::type_info(code).scan) {
+    case Scan::character: {
+      char c;
+      if (std::sscanf(reply, "%c", &c) != 1) return false;
+      return store(address, c), true;
+    }
+    case Scan::single_real: {
+      float v;
+      if (std::sscanf(reply, "%f", &v) != 1) return false;
+      return store(address, v), true;
+    }
+    case Scan::double_real: {
+      double v;
+      if (std::sscanf(reply, "%lf", &v) != 1) return false;
+      return store(address, v), true;
+    }
+    // Scan wide, then keep the variable's low bits, as the narrow conversion would.
+    case Scan::unsigned_integer: {
+      unsigned long long v;
+      if (std::sscanf(reply, "%llu", &v) != 1) return false;
+      return store_integer(address, code, v), true;
+    }
+    case Scan::signed_integer: {
+      long long v;
+      if (std::sscanf(reply, "%lld", &v) != 1) return false;
+      return store_integer(address, code, static_cast<std::uint64_t>(v)), true;
+    }
+    case Scan::line:
+      break;
+  }
+  return false;
+}
+
+// A non-empty text reply, cut to what a text variable holds.
+bool take_text(const char* reply, void* address) {
+  std::size_t n = strnlen(reply, kTextCapacity - 1);
+  if (n == 0) return false;
+  char* text = static_cast<char*>(address);
+  std::memcpy(text, reply, n);
+  text[n] = '\0';
+  return true;
 }
 
 }  // namespace
 
 void store_default(void* address, TypeCode code, double default_value) {
-  if (code == 9) return store(address, default_value);
-  if (code == 8) return store(address, static_cast<float>(default_value));
-  if (code == 1 || code < 0 || code > 9) return;
-  store_integer(address, code, static_cast<std::uint64_t>(truncate_to_int64(default_value)));
+  if (!detail::is_known(code)) return;
+  switch (detail::type_info(code).kind) {
+    case Kind::text:
+      return;
+    case Kind::real:
+      if (detail::is_single(code)) return store(address, static_cast<float>(default_value));
+      return store(address, default_value);
+    case Kind::character:
+    case Kind::integer:
+      return store_integer(address, code,
+                           static_cast<std::uint64_t>(truncate_to_int64(default_value)));
+  }
 }
 
 bool scan_reply(const char* reply, void* address, TypeCode code) {
-  detail::CLocaleScope c_locale;
-  switch (code) {
-    case 0: {
-      char c;
-      if (std::sscanf(reply, "%c", &c) != 1) return false;
-      return store(address, c), true;
-    }
-    case 1: {
-      std::size_t n = strnlen(reply, kTextReplyMax);
-      if (n == 0) return false;
-      char* text = static_cast<char*>(address);
-      std::memcpy(text, reply, n);
-      text[n] = '\0';
-      return true;
-    }
-    case 8: {
-      float v;
-      if (std::sscanf(reply, "%f", &v) != 1) return false;
-      return store(address, v), true;
-    }
-    case 9: {
-      double v;
-      if (std::sscanf(reply, "%lf", &v) != 1) return false;
-      return store(address, v), true;
-    }
-    default:
+  if (!detail::is_known(code)) return false;
+  char ungrouped[kTextCapacity];
+  switch (detail::type_info(code).kind) {
+    case Kind::text:
+      return take_text(reply, address);
+    case Kind::character:
+      break;
+    case Kind::integer:
+    case Kind::real:
+      reply = without_grouping(reply, ungrouped);
       break;
   }
-  if (code < 2 || code > 7) return false;
-  // Scan wide, then keep the variable's low bits, as the narrow conversion would.
-  if (is_unsigned(code)) {
-    unsigned long long v;
-    if (std::sscanf(reply, "%llu", &v) != 1) return false;
-    store_integer(address, code, v);
-  } else {
-    long long v;
-    if (std::sscanf(reply, "%lld", &v) != 1) return false;
-    store_integer(address, code, static_cast<std::uint64_t>(v));
-  }
-  return true;
+  detail::CLocaleScope c_locale;
+  return scan_value(reply, address, code);
 }
 
 }  // namespace valio

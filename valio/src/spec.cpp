@@ -1,6 +1,9 @@
 #include "spec.h"
 
+#include <cassert>
 #include <cstdio>
+
+#include "type_table.h"
 
 namespace valio {
 namespace detail {
@@ -40,10 +43,6 @@ constexpr LetterTable kLetters;
 
 unsigned letter_bits(char c) {
   return kLetters.bits[static_cast<unsigned char>(c)];
-}
-
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
 }
 
 // Reads a decimal number, leading zeros and all; a value past every limit stops growing, so a
@@ -123,8 +122,6 @@ std::size_t first_conversion(std::string_view s) {
   return std::string_view::npos;
 }
 
-}  // namespace
-
 std::size_t real_letter_at(std::string_view spec) {
   for (std::size_t i = 0; i < spec.size(); ++i) {
     if (letter_bits(spec[i]) & kRealLetter) return i;
@@ -132,14 +129,10 @@ std::size_t real_letter_at(std::string_view spec) {
   return std::string_view::npos;
 }
 
-char real_letter(std::string_view spec) {
-  std::size_t at = real_letter_at(spec);
-  return at == std::string_view::npos ? '\0' : spec[at];
-}
-
-bool parse_spec(std::string_view spec, Conversion& conv) {
+// The conversion of a full spec, or of "%" and a bare one. False when the spec holds no single
+// well-formed conversion or exceeds the limits.
+bool parse_conversion(std::string_view spec, Conversion& conv) {
   if (spec.size() > kMaxSpecLength) return false;
-  conv = Conversion{};
   std::size_t i = 0;
   if (has_percent(spec)) {
     std::size_t at = first_conversion(spec);
@@ -152,29 +145,43 @@ bool parse_spec(std::string_view spec, Conversion& conv) {
   return only_literal(conv.suffix);
 }
 
-bool fits(const Conversion& conv, TypeCode code) {
-  switch (code) {
-    case 0:
-      return conv.letter == 'c' && conv.length == Length::none;
-    case 1:
-      return conv.letter == 's' && conv.length == Length::none;
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-      return contains("diu", conv.letter);
-    case 8:
-    case 9:
-      return contains(kRealLetters, conv.letter) &&
-             (conv.length == Length::none || conv.length == Length::l || conv.length == Length::L);
-    default:
-      return false;
-  }
+// The conversion a bare real spec is formatted with: "%." + prec + "l" (double only) + its real
+// letter + everything after that letter; whatever precedes the letter is not used, so it cannot
+// make the format ill-formed. The precision is left to the search.
+bool parse_bare_real(std::string_view spec, TypeCode code, Conversion& conv) {
+  std::size_t at = real_letter_at(spec);
+  conv.letter = spec[at];
+  conv.suffix = spec.substr(at + 1);
+  conv.length = is_single(code) ? Length::none : Length::l;
+  return spec.size() <= kMaxSpecLength;
 }
 
-std::size_t unescape(std::string_view literal, char* out) {
+// Whether the conversion's letter and length modifier fit the type code.
+bool fits(const Conversion& conv, TypeCode code) {
+  switch (type_info(code).kind) {
+    case Kind::character:
+      return conv.letter == 'c' && conv.length == Length::none;
+    case Kind::text:
+      return conv.letter == 's' && conv.length == Length::none;
+    case Kind::integer:
+      return contains("diu", conv.letter);
+    case Kind::real:
+      return contains(kRealLetters, conv.letter) &&
+             (conv.length == Length::none || conv.length == Length::l || conv.length == Length::L);
+  }
+  return false;
+}
+
+}  // namespace
+
+char real_letter(std::string_view spec) {
+  std::size_t at = real_letter_at(spec);
+  return at == std::string_view::npos ? '\0' : spec[at];
+}
+
+std::size_t unescape(std::string_view literal, char* out, std::size_t cap) {
+  assert(literal.size() <= cap);
+  (void)cap;
   std::size_t n = 0;
   for (std::size_t i = 0; i < literal.size(); ++i) {
     out[n++] = literal[i];
@@ -183,20 +190,19 @@ std::size_t unescape(std::string_view literal, char* out) {
   return n;
 }
 
-void conversion_format(const Conversion& conv, std::string_view length_text, char* out) {
-  // Each flag once, so any run of repeated flags fits.
-  char flags[8];
+void conversion_format(const Conversion& conv, const char* length_text, ConversionFormat& out) {
+  char flags[ConversionFormat::kFlags + 1];
   std::size_t nflags = 0;
   for (char f : std::string_view("-+ #0")) {
     if (contains(conv.flags, f)) flags[nflags++] = f;
   }
   flags[nflags] = '\0';
-  char width[16] = "";
-  char precision[16] = "";
+  char width[ConversionFormat::kNumber + 1] = "";
+  char precision[1 + ConversionFormat::kNumber + 1] = "";
   if (conv.width >= 0) std::snprintf(width, sizeof width, "%d", conv.width);
   if (conv.precision >= 0) std::snprintf(precision, sizeof precision, ".%d", conv.precision);
-  std::snprintf(out, 32, "%%%s%s%s%.*s%c", flags, width, precision,
-                static_cast<int>(length_text.size()), length_text.data(), conv.letter);
+  std::snprintf(out.text, sizeof out.text, "%%%s%s%s%.2s%c", flags, width, precision, length_text,
+                conv.letter);
 }
 
 }  // namespace detail
@@ -204,15 +210,32 @@ void conversion_format(const Conversion& conv, std::string_view length_text, cha
 TypeCode classify(std::string_view spec) {
   unsigned seen = 0;
   for (char c : spec) seen |= detail::letter_bits(c);
-  if (seen & detail::kLetterC) return 0;
-  if (seen & detail::kLetterS) return 1;
-  int code = -1;
-  if (seen & detail::kLetterDOrI) code = 4;
-  if (seen & detail::kLetterU) code = 5;
-  if (seen & detail::kRealLetter) code = 8;
-  if (seen & detail::kLetterH) code -= 2;
-  if (seen & detail::kLetterLOrBigL) code += code == 8 ? 1 : 2;
+  if (seen & detail::kLetterC) return codes::kChar;
+  if (seen & detail::kLetterS) return codes::kText;
+  int code = codes::kUnrecognised;
+  if (seen & detail::kLetterDOrI) code = codes::kInt16;
+  if (seen & detail::kLetterU) code = codes::kUint16;
+  if (seen & detail::kRealLetter) code = codes::kFloat;
+  // 'h' narrows an integer by two codes (and makes a real or nothing unrecognised); 'l' or 'L'
+  // widens an integer by two codes and a float to a double.
+  if (seen & detail::kLetterH) code -= codes::kInt16 - codes::kInt8;
+  if (seen & detail::kLetterLOrBigL) {
+    code += code == codes::kFloat ? codes::kDouble - codes::kFloat : codes::kInt32 - codes::kInt16;
+  }
   return static_cast<TypeCode>(code);
+}
+
+Spec parse_spec(std::string_view text) {
+  Spec spec;
+  spec.text = text;
+  spec.code = classify(text);
+  spec.bare = !detail::has_percent(text);
+  if (!detail::is_known(spec.code)) return spec;
+  spec.accepted = spec.bare && detail::is_real(spec.code)
+                      ? detail::parse_bare_real(text, spec.code, spec.conversion)
+                      : detail::parse_conversion(text, spec.conversion) &&
+                            detail::fits(spec.conversion, spec.code);
+  return spec;
 }
 
 }  // namespace valio

@@ -4,53 +4,39 @@
 #include <cstddef>
 #include <string_view>
 
+#include "chars.h"
 #include "valio/valio.h"
 
 namespace valio::detail {
 
-inline constexpr std::size_t kMaxSpecLength = 64;
 inline constexpr int kMaxFieldWidth = 512;
 inline constexpr int kMaxPrecision = 512;
 
-enum class Length { none, hh, h, l, ll, L, j, z, t };
-
-struct Conversion {
-  std::string_view prefix;  // literal text before the conversion, still with its "%%"
-  std::string_view flags;   // any of "-+ #0"
-  int width = -1;           // -1: none
-  int precision = -1;       // -1: none
-  Length length = Length::none;
-  char letter = 0;
-  std::string_view suffix;  // literal text after it, still with its "%%"
-};
-
-// A plain loop: specs are a few characters long, too short to gain from memchr's set-up.
-inline bool contains(std::string_view s, char c) {
-  for (char x : s) {
-    if (x == c) return true;
-  }
-  return false;
-}
 inline bool has_percent(std::string_view spec) {
   return contains(spec, '%');
 }
 
-// The first of "eEfFgG" in the spec, or 0; and where it is, or npos.
+// The first of "eEfFgG" in the spec, or 0.
 char real_letter(std::string_view spec);
-std::size_t real_letter_at(std::string_view spec);
 
-// The conversion `vpr` formats with: the full spec itself, or "%" and the bare spec. False when
-// the spec holds no single well-formed conversion or exceeds the limits.
-bool parse_spec(std::string_view spec, Conversion& conv);
+// Writes `literal` with each "%%" undone into out[0, cap); returns the length. The literal must
+// fit, which a debug build checks.
+std::size_t unescape(std::string_view literal, char* out, std::size_t cap);
 
-// Whether the conversion's letter and length modifier fit the type code.
-bool fits(const Conversion& conv, TypeCode code);
+template <std::size_t N>
+std::size_t unescape(std::string_view literal, char (&out)[N]) {
+  return unescape(literal, out, N);
+}
 
-// Writes `literal` with each "%%" undone into `out` (room for literal.size()); returns the length.
-std::size_t unescape(std::string_view literal, char* out);
+// The printf format of a conversion alone, its length modifier replaced: "%-8.2lf".
+struct ConversionFormat {
+  static constexpr std::size_t kFlags = 5;           // each of "-+ #0" once
+  static constexpr std::size_t kNumber = 11;         // any int: "-2147483648"
+  static constexpr std::size_t kLengthModifier = 2;  // "ll"
+  char text[1 + kFlags + kNumber + 1 + kNumber + kLengthModifier + 1 + 1];
+};
 
-// Builds the printf format of the conversion alone, with the length modifier `length_text`, into
-// `out` (at least 32 bytes).
-void conversion_format(const Conversion& conv, std::string_view length_text, char* out);
+// Builds the format of `conv` with the length modifier `length_text` ("", "L" or "ll").
+void conversion_format(const Conversion& conv, const char* length_text, ConversionFormat& out);
 
 }  // namespace valio::detail

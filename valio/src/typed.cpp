@@ -3,44 +3,47 @@
 
 #include <cstring>
 
-#include "compose.h"
-#include "console/console.h"
+#include "type_table.h"
 
 namespace valio::detail {
 namespace {
 
-bool fits_variable(TypeCode code, std::size_t size, const void* address, std::string_view spec) {
-  if (classify(spec) != code) return false;
-  return code != 1 || std::memchr(address, '\0', size) != nullptr;
+// Each C++ type the typed front takes is as wide as its code's variable.
+template <typename T>
+constexpr bool width_fits() {
+  return type_info(type_code<T>).width == sizeof(T);
+}
+static_assert(width_fits<char>() && width_fits<std::int8_t>() && width_fits<std::uint8_t>() &&
+                  width_fits<std::int16_t>() && width_fits<std::uint16_t>() &&
+                  width_fits<std::int32_t>() && width_fits<std::uint32_t>() &&
+                  width_fits<float>() && width_fits<double>(),
+              "the typed front and the type table agree on every width");
+
+// The spec, refused unless it names the variable's own code (and a text holds its terminator).
+Spec spec_for_variable(TypeCode code, std::size_t size, const void* address,
+                       std::string_view text) {
+  Spec spec = parse_spec(text);
+  if (spec.code != code) spec.accepted = false;
+  if (code == codes::kText && std::memchr(address, '\0', size) == nullptr) spec.accepted = false;
+  return spec;
 }
 
 }  // namespace
 
 bool vpr_variable(TypeCode code, std::size_t size, std::string_view label, const void* address,
                   std::string_view spec) {
-  if (fits_variable(code, size, address, spec)) return vpr(label, address, spec);
-  console::Message message(console::out());
-  classify_into(message, spec);
-  message.append(kVprError);
-  return false;
+  return valio::vpr(label, address, spec_for_variable(code, size, address, spec));
 }
 
 bool vin_variable(TypeCode code, std::size_t size, std::string_view label, void* address,
                   std::string_view spec, double default_value, std::string_view unit) {
-  if (fits_variable(code, size, address, spec)) {
-    return VIN(label, address, spec, default_value, unit);
-  }
-  console::Message message(console::out());
-  message.append(label);
-  message.append(" [");
-  classify_into(message, spec);
-  message.append(kVinError);
-  return false;
+  return valio::VIN(label, address, spec_for_variable(code, size, address, spec), default_value,
+                    unit);
 }
 
 std::string format_variable(TypeCode code, std::size_t size, const void* address,
                             std::string_view spec) {
-  return fits_variable(code, size, address, spec) ? format(address, spec) : std::string();
+  return valio::format(address, spec_for_variable(code, size, address, spec));
 }
 
 }  // namespace valio::detail

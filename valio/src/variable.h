@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "valio/valio.h"
+#include "type_table.h"
 
 namespace valio::detail {
 
@@ -21,27 +21,36 @@ void store(void* address, T value) {
   std::memcpy(address, &value, sizeof value);
 }
 
-// The real of code 8 (float) or 9 (double), as a double.
+// The real of a real type code, as a double.
 inline double load_real(const void* address, TypeCode code) {
-  return code == 8 ? load<float>(address) : load<double>(address);
+  return is_single(code) ? load<float>(address) : load<double>(address);
 }
 
-// The integer of code 0 or 2 to 7, sign- or zero-extended.
+// The integer of a character or integer type code, sign- or zero-extended from its width.
 inline std::int64_t load_integer(const void* address, TypeCode code) {
-  switch (code) {
-    case 0:
+  const TypeInfo& type = type_info(code);
+  switch (type.width) {
+    case 1:
+      return type.is_signed ? std::int64_t{load<std::int8_t>(address)}
+                            : load<std::uint8_t>(address);
     case 2:
-      return load<std::int8_t>(address);
-    case 3:
-      return load<std::uint8_t>(address);
-    case 4:
-      return load<std::int16_t>(address);
-    case 5:
-      return load<std::uint16_t>(address);
-    case 6:
-      return load<std::int32_t>(address);
+      return type.is_signed ? std::int64_t{load<std::int16_t>(address)}
+                            : load<std::uint16_t>(address);
     default:
-      return load<std::uint32_t>(address);
+      return type.is_signed ? std::int64_t{load<std::int32_t>(address)}
+                            : load<std::uint32_t>(address);
+  }
+}
+
+// Keeps the low bits of `v` that fit the variable of a character or integer type code.
+inline void store_integer(void* address, TypeCode code, std::uint64_t v) {
+  switch (type_info(code).width) {
+    case 1:
+      return store(address, static_cast<std::uint8_t>(v));
+    case 2:
+      return store(address, static_cast<std::uint16_t>(v));
+    default:
+      return store(address, static_cast<std::uint32_t>(v));
   }
 }
 

@@ -5,9 +5,6 @@
 namespace valio {
 namespace {
 
-// The reply line: at most 39 characters are read.
-constexpr std::size_t kReplyCapacity = 40;
-
 void append_closing(console::Message& prompt, std::string_view unit) {
   if (!unit.empty()) {
     prompt.append(" ");
@@ -17,7 +14,7 @@ void append_closing(console::Message& prompt, std::string_view unit) {
 }
 
 // Hands on the prompt, then reads the reply to it.
-void read_reply(console::Message& prompt, char (&reply)[kReplyCapacity]) {
+void read_reply(console::Message& prompt, char (&reply)[kTextCapacity]) {
   prompt.send();
   console::read_reply(reply, sizeof reply);
 }
@@ -26,29 +23,34 @@ void read_reply(console::Message& prompt, char (&reply)[kReplyCapacity]) {
 
 bool VIN(std::string_view label, void* address, std::string_view spec, double default_value,
          std::string_view unit) {
+  return VIN(label, address, parse_spec(spec), default_value, unit);
+}
+
+bool VIN(std::string_view label, void* address, const Spec& spec, double default_value,
+         std::string_view unit) {
   console::Message prompt(console::out());
   prompt.append(label);
   prompt.append(" [");
-  TypeCode code = detail::classify_into(prompt, spec);
-  if (code < 0 || !accepts(spec)) {
+  detail::report_unrecognised(prompt, spec.code);
+  if (!spec.accepted) {
     prompt.append(detail::kVinError);
     return false;
   }
 
-  char reply[kReplyCapacity];
-  if (code == 1) {
+  char reply[kTextCapacity];
+  if (spec.code == codes::kText) {
     prompt.append(static_cast<const char*>(address));
     prompt.append("] ? ");
     read_reply(prompt, reply);
-    scan_reply(reply, address, code);
+    scan_reply(reply, address, spec.code);
     return true;
   }
-  alignas(8) unsigned char shown_default[8];
-  store_default(shown_default, code, default_value);
+  alignas(double) unsigned char shown_default[sizeof(double)];  // the widest variable
+  store_default(shown_default, spec.code, default_value);
   detail::compose_vpr(prompt, "", shown_default, spec);
   append_closing(prompt, unit);
   read_reply(prompt, reply);
-  if (!scan_reply(reply, address, code)) store_default(address, code, default_value);
+  if (!scan_reply(reply, address, spec.code)) store_default(address, spec.code, default_value);
   return true;
 }
 

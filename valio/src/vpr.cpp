@@ -19,19 +19,19 @@ struct Value {
   TextLayout text;
 
   // False when the spec is refused.
-  bool format(const void* address, std::string_view spec) {
-    return code == 1 ? layout_text(static_cast<const char*>(address), spec, text)
-                     : code >= 0 && format_value(address, spec, number);
+  bool format(const void* address, const Spec& spec) {
+    return code == codes::kText ? layout_text(static_cast<const char*>(address), spec, text)
+                                : format_value(address, spec, number);
   }
 
   bool holds_newline() const {
-    if (code != 1) return valio::holds_newline(number.view());
+    if (code != codes::kText) return valio::holds_newline(number.view());
     return valio::holds_newline(text.prefix) || valio::holds_newline(text.body) ||
            valio::holds_newline(text.suffix);
   }
 
   void append_to(console::Message& message) const {
-    if (code != 1) return message.append(number.view());
+    if (code != codes::kText) return message.append(number.view());
     message.append(text.prefix);
     message.append_spaces(text.left_pad);
     message.append(text.body);
@@ -44,16 +44,15 @@ struct Value {
 
 namespace detail {
 
-TypeCode classify_into(console::Message& message, std::string_view spec) {
-  TypeCode code = classify(spec);
+void report_unrecognised(console::Message& message, TypeCode code) {
   if (code < 0) message.append(kCfError);
-  return code;
 }
 
 bool compose_vpr(console::Message& message, std::string_view label, const void* address,
-                 std::string_view spec) {
+                 const Spec& spec) {
+  report_unrecognised(message, spec.code);
   Value value;
-  value.code = classify_into(message, spec);
+  value.code = spec.code;
   if (!value.format(address, spec)) {
     message.append(kVprError);
     return false;
@@ -63,7 +62,7 @@ bool compose_vpr(console::Message& message, std::string_view label, const void* 
     message.append(" = ");
   }
   value.append_to(message);
-  if (valio::holds_newline(spec) && !value.holds_newline()) message.append("\n");
+  if (valio::holds_newline(spec.text) && !value.holds_newline()) message.append("\n");
   return true;
 }
 
@@ -71,15 +70,25 @@ bool compose_vpr(console::Message& message, std::string_view label, const void* 
 
 TypeCode cf(std::string_view spec) {
   console::Message message(console::out());
-  return detail::classify_into(message, spec);
+  TypeCode code = classify(spec);
+  detail::report_unrecognised(message, code);
+  return code;
 }
 
 bool vpr(std::string_view label, const void* address, std::string_view spec) {
+  return vpr(label, address, parse_spec(spec));
+}
+
+bool vpr(std::string_view label, const void* address, const Spec& spec) {
   console::Message message(console::out());
   return detail::compose_vpr(message, label, address, spec);
 }
 
 std::string format(const void* address, std::string_view spec) {
+  return format(address, parse_spec(spec));
+}
+
+std::string format(const void* address, const Spec& spec) {
   console::StringOutput text;
   {
     console::Message message(text);

@@ -15,7 +15,7 @@
 // A spec is bare ("lf", "d", "hu", "c", "s", "le") or full ("%8.2lf", "%5d"). `cf` classifies it
 // from the letters found anywhere in it, so literal text inside a full spec takes part.
 //
-// Type codes and the variable each one names:
+// Type codes and the variable each one names (valio::codes gives them names, kChar to kDouble):
 //
 //   code  selected by                       variable
 //   0     'c' anywhere                      char (one byte, shown sign-extended)
@@ -65,10 +65,13 @@
 #include <string_view>
 
 #include "valio/export.h"
+#include "valio/spec.h"
 
 namespace valio {
 
-using TypeCode = std::int8_t;
+// The characters a text variable given to `VIN` must hold, and so a reply line's capacity: a
+// reply of 39 characters and its terminator.
+inline constexpr std::size_t kTextCapacity = 40;
 
 // The type code of `spec`; writes the line "cf ERROR" when it is negative.
 VALIO_API TypeCode cf(std::string_view spec);
@@ -83,19 +86,26 @@ VALIO_API int prec(const void* address, std::string_view spec);
 // spec holds a newline and the value text does not, a newline follows. Returns false when the spec
 // is refused, and the line "vpr ERROR" is written instead.
 VALIO_API bool vpr(std::string_view label, const void* address, std::string_view spec);
+VALIO_API bool vpr(std::string_view label, const void* address, const Spec& spec);  // parsed once
 
 // Prompts 'label [default unit] ? ', reads one reply line and stores it into the variable, or the
 // default when the reply yields no value. For text variables the current text is the default.
 // Returns false when the spec is refused: the line "VIN ERROR" is written and nothing is read.
 VALIO_API bool VIN(std::string_view label, void* address, std::string_view spec,
                    double default_value, std::string_view unit);
+VALIO_API bool VIN(std::string_view label, void* address, const Spec& spec, double default_value,
+                   std::string_view unit);  // parsed once
 
 // The text `vpr` would write for the variable with an empty label, newline included, as a string
 // (for a log line or a window's label); an empty string, with nothing written, when the spec is
 // refused. The one routine that allocates: the string.
 VALIO_API std::string format(const void* address, std::string_view spec);
+VALIO_API std::string format(const void* address, const Spec& spec);  // parsed once
 
 // --- The pure layer under vpr and VIN: no console, no state. ---
+//
+// Each routine that takes a spec as text parses it; the overloads taking a `Spec` (parse_spec,
+// in valio/spec.h) reuse one parse for many values.
 
 // The type code of `spec`, without writing anything.
 VALIO_API TypeCode classify(std::string_view spec);
@@ -112,20 +122,27 @@ struct ValueText {
 // Formats the variable of a number or character spec (every code but 1) into `text`, grouped as
 // `vpr` writes it. Returns false, leaving the variable unread, when the spec is refused.
 VALIO_API bool format_value(const void* address, std::string_view spec, ValueText& text);
+VALIO_API bool format_value(const void* address, const Spec& spec, ValueText& text);
 
 // How a text variable is laid out by an 's' spec: literal text, padding and the text itself.
+// `prefix` and `suffix` view its own buffers, so a layout is neither copied nor moved.
 struct TextLayout {
   std::string_view prefix;  // the spec's literal text before the conversion, "%%" already undone
   std::size_t left_pad = 0;
   std::string_view body;
   std::size_t right_pad = 0;
   std::string_view suffix;
-  char prefix_buf[64];
-  char suffix_buf[64];
+  char prefix_buf[kMaxSpecLength];
+  char suffix_buf[kMaxSpecLength];
+
+  TextLayout() = default;
+  TextLayout(const TextLayout&) = delete;
+  TextLayout& operator=(const TextLayout&) = delete;
 };
 
 // Lays out the zero-terminated text at `address` under a code-1 spec. False when refused.
 VALIO_API bool layout_text(const char* address, std::string_view spec, TextLayout& layout);
+VALIO_API bool layout_text(const char* address, const Spec& spec, TextLayout& layout);
 
 // Whether `vpr` and `VIN` accept `spec` (see above).
 VALIO_API bool accepts(std::string_view spec);
@@ -139,6 +156,12 @@ VALIO_API void store_default(void* address, TypeCode code, double default_value)
 // code ("%c", a short, int or long integer, "%f" or "%lf"), through a 64-bit temporary for the
 // integers so nothing outside the variable is written. Text (code 1) takes a non-empty reply, cut
 // to 39 characters. Returns false, leaving the variable untouched, when the reply yields no value.
+//
+// A number may be written with its digits in groups of three, as `vpr` writes them: for codes 2
+// to 9, when the reply begins (after white space and a sign) with one to three digits and then
+// groups of a comma and three digits, the commas up to the last group that no digit follows are
+// dropped before the scan. So '1,500' reads 1500 and '-1,234,567.5' -1234567.5, while '1,5' and
+// '1,0000' still read 1. A text longer than a reply line (39 characters) is scanned as it is.
 VALIO_API bool scan_reply(const char* reply, void* address, TypeCode code);
 
 }  // namespace valio

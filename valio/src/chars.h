@@ -1,0 +1,21 @@
+// Character tests on the short texts valio handles, independent of the locale.
+#pragma once
+
+#include <string_view>
+
+namespace valio::detail {
+
+inline bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// A plain loop: specs and value texts are a few characters long, too short to gain from memchr's
+// set-up.
+inline bool contains(std::string_view s, char c) {
+  for (char x : s) {
+    if (x == c) return true;
+  }
+  return false;
+}
+
+}  // namespace valio::detail
