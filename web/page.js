@@ -134,8 +134,8 @@
   });
 
   async function startDialogue() {
-    const m = await module;
     again.disabled = true;
+    const m = await module;
     typing = '';
     entered = new Uint8Array(0);
     ended = false;
