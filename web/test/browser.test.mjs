@@ -44,6 +44,7 @@ const cases = [
     'over-long replies, kept to 39 characters',
     `${'1'.repeat(60)}\n0.${'0'.repeat(37)}15\n${' '.repeat(45)}9\n${'x'.repeat(5000)}\n7\n`,
   ],
+  ['a reply of two million characters, more than the page starts with', `${'5'.repeat(2e6)}\n`],
   ['end of input before any reply', ''],
   ['end of input after two replies', '100\n12\n'],
   ['end of input inside a reply', '100\n12'],
