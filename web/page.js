@@ -131,6 +131,10 @@
     ran: (bytes) => {
       ranText = decoder.decode(bytes);
     },
+    onAbort: (what) => {
+      running = false;
+      terminal.write(`\r\nThe calculator stopped: ${what}\r\n`);
+    },
   });
 
   async function startDialogue() {
