@@ -9,6 +9,11 @@ inline bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
+// White space as isspace has it in the "C" locale, which the numeric scans skip.
+inline bool is_scan_space(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 // A plain loop: specs and value texts are a few characters long, too short to gain from memchr's
 // set-up.
 inline bool contains(std::string_view s, char c) {

@@ -10,6 +10,7 @@
 #include "engineering.h"
 #include "grouping.h"
 #include "precision.h"
+#include "real_chars.h"
 #include "spec.h"
 #include "type_table.h"
 #include "valio/valio.h"
@@ -86,9 +87,9 @@ bool format_plain(const Conversion& conv, const void* address, TypeCode code, ch
     if ((letter != 'f' && letter != 'e') || !std::isfinite(v)) return false;
     constexpr int kPrintfDefaultPrecision = 6;
     int precision = conv.precision >= 0 ? conv.precision : kPrintfDefaultPrecision;
-    r = std::to_chars(out, out + cap, v,
-                      letter == 'f' ? std::chars_format::fixed : std::chars_format::scientific,
-                      precision);
+    r = detail::real_to_chars(
+        out, out + cap, v, letter == 'f' ? std::chars_format::fixed : std::chars_format::scientific,
+        precision);
     if (conv.letter == 'E' && r.ec == std::errc()) *std::find(out, r.ptr, 'e') = 'E';
   } else if (conv.letter == 'c' || conv.precision >= 0) {
     return false;

@@ -2,7 +2,7 @@
 // is answered mostly from one shortest round-trip conversion: the digits of that text bound the
 // answer, and how far the text lies from its own rounding to fewer digits tells which smaller
 // precisions can land within the tolerance. Only a precision too close to call is tried the long
-// way, with the exact conversions of <charconv>, which write printf's texts, and strtod.
+// way, with the exact conversions of real_chars.h, which write printf's texts, and strtod.
 #include <algorithm>
 #include <cassert>
 #include <charconv>
@@ -13,6 +13,7 @@
 
 #include "c_locale.h"
 #include "precision.h"
+#include "real_chars.h"
 #include "spec.h"
 #include "ten_to_the.h"
 #include "valio/valio.h"
@@ -30,11 +31,11 @@ bool lands_within_tolerance(double value, bool single, double back) {
   return std::fabs(value - back) < kTolerance;
 }
 
-// One step of the search: the text of "%.pf" or "%.pe", written by <charconv>, read back with
+// One step of the search: the text of "%.pf" or "%.pe", written by real_to_chars, read back with
 // strtod.
 bool exact_step_lands(double value, bool single, std::chars_format form, int p) {
   char text[kFixedTextCapacity];
-  *std::to_chars(text, text + sizeof text - 1, value, form, p).ptr = '\0';
+  *real_to_chars(text, text + sizeof text - 1, value, form, p).ptr = '\0';
   CLocaleScope c_locale;
   return lands_within_tolerance(value, single, std::strtod(text, nullptr));
 }
@@ -48,8 +49,8 @@ struct Shortest {
 
 void write_shortest(double value, bool single, std::chars_format form, Shortest& s) {
   char* end =
-      single ? std::to_chars(s.text, s.text + sizeof s.text, static_cast<float>(value), form).ptr
-             : std::to_chars(s.text, s.text + sizeof s.text, value, form).ptr;
+      single ? real_to_chars(s.text, s.text + sizeof s.text, static_cast<float>(value), form).ptr
+             : real_to_chars(s.text, s.text + sizeof s.text, value, form).ptr;
   s.size = static_cast<std::size_t>(end - s.text);
 }
 
@@ -216,7 +217,7 @@ std::size_t write_fixed(double value, const Shortest& s, const Digits& d, int p,
   }
   if (p + 2 <= d.needed) return write_rounded_shortest(s, d, p, out);
   return static_cast<std::size_t>(
-      std::to_chars(out, out + kFixedTextCapacity, value, std::chars_format::fixed, p).ptr - out);
+      real_to_chars(out, out + kFixedTextCapacity, value, std::chars_format::fixed, p).ptr - out);
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 // Replies and defaults stored into the caller's variable at its own width.
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 
-#include "c_locale.h"
 #include "chars.h"
+#include "scan.h"
 #include "valio/valio.h"
 #include "variable.h"
 
@@ -26,11 +25,6 @@ std::int64_t truncate_to_int64(double v) {
   return static_cast<std::int64_t>(v);
 }
 
-// The C library's white space in the "C" locale, which the numeric scans skip.
-bool is_scan_space(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 bool is_group(const char* at) {
   return at[0] == ',' && detail::is_digit(at[1]) && detail::is_digit(at[2]) &&
          detail::is_digit(at[3]);
@@ -42,7 +36,7 @@ bool is_group(const char* at) {
 // so.
 bool find_grouped_number(const char* reply, const char*& begin, const char*& end) {
   const char* p = reply;
-  while (is_scan_space(*p)) ++p;
+  while (detail::is_scan_space(*p)) ++p;
   if (*p == '+' || *p == '-') ++p;
   begin = p;
   while (detail::is_digit(*p) && p - begin < 3) ++p;
@@ -74,29 +68,25 @@ bool scan_value(const char* reply, void* address, TypeCode code) {
   switch (detail::type_info(code).scan) {
     case Scan::character: {
       char c;
-      if (std::sscanf(reply, "%c", &c) != 1) return false;
-      return store(address, c), true;
+      return detail::scan_character(reply, c) && (store(address, c), true);
     }
     case Scan::single_real: {
       float v;
-      if (std::sscanf(reply, "%f", &v) != 1) return false;
-      return store(address, v), true;
+      return detail::scan_real(reply, v) && (store(address, v), true);
     }
     case Scan::double_real: {
       double v;
-      if (std::sscanf(reply, "%lf", &v) != 1) return false;
-      return store(address, v), true;
+      return detail::scan_real(reply, v) && (store(address, v), true);
     }
     // Scan wide, then keep the variable's low bits, as the narrow conversion would.
     case Scan::unsigned_integer: {
       unsigned long long v;
-      if (std::sscanf(reply, "%llu", &v) != 1) return false;
-      return store_integer(address, code, v), true;
+      return detail::scan_unsigned(reply, v) && (store_integer(address, code, v), true);
     }
     case Scan::signed_integer: {
       long long v;
-      if (std::sscanf(reply, "%lld", &v) != 1) return false;
-      return store_integer(address, code, static_cast<std::uint64_t>(v)), true;
+      return detail::scan_signed(reply, v) &&
+             (store_integer(address, code, static_cast<std::uint64_t>(v)), true);
     }
     case Scan::line:
       break;
@@ -144,7 +134,6 @@ bool scan_reply(const char* reply, void* address, TypeCode code) {
       reply = without_grouping(reply, ungrouped);
       break;
   }
-  detail::CLocaleScope c_locale;
   return scan_value(reply, address, code);
 }
 

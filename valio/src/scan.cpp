@@ -1,0 +1,295 @@
+// How the scan reads a number: first it takes the longest run of characters that can still begin
+// a number, one character at a time and without looking back ("1e" and "2.5e+" are taken whole,
+// and "0x" followed by no hexadecimal digit or point ends the scan with no item); then the number
+// is read from the front of that run as strtod or strtoll would read it, so the dangling "e" or
+// "e+" is left over and "1" or "2.5" stands. "inf", "infinity" and "nan" are matched letter by
+// letter, with no n-char sequence after "nan". Reals are correctly rounded to their own type, by
+// real_from_chars, from a short canonical text of their digits.
+#include "scan.h"
+
+#include <cstdint>
+#include <limits>
+#include <system_error>
+
+#include "chars.h"
+#include "real_chars.h"
+
+namespace valio::detail {
+namespace {
+
+char lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+bool is_hex_digit(char c) {
+  return is_digit(c) || (lower(c) >= 'a' && lower(c) <= 'f');
+}
+
+const char* skip_space(const char* p) {
+  while (is_scan_space(*p)) ++p;
+  return p;
+}
+
+// An optional sign at `p`, stepped over.
+bool take_sign(const char*& p) {
+  if (*p != '+' && *p != '-') return false;
+  return *p++ == '-';
+}
+
+// The decimal digits at `p` as a magnitude, saturated at the largest unsigned long long; false
+// when there is no digit.
+bool take_magnitude(const char*& p, unsigned long long& magnitude, bool& overflow) {
+  constexpr unsigned long long kMax = std::numeric_limits<unsigned long long>::max();
+  const char* begin = p;
+  magnitude = 0;
+  overflow = false;
+  for (; is_digit(*p); ++p) {
+    unsigned digit = static_cast<unsigned>(*p - '0');
+    if (magnitude > (kMax - digit) / 10) overflow = true;
+    if (!overflow) magnitude = magnitude * 10 + digit;
+  }
+  return p != begin;
+}
+
+// The run of characters the scan takes for a real, after its sign: [begin, end).
+struct RealRun {
+  const char* begin;
+  const char* end;
+  bool hex;
+};
+
+// Takes characters while they can continue a number: digits (hexadecimal ones after "0x" until
+// the exponent), one point before the exponent, the exponent letter after a digit, and a sign
+// just after the exponent letter. False when the run is empty or is a bare "0x".
+bool take_real_run(const char* p, RealRun& run) {
+  run.begin = p;
+  run.hex = false;
+  bool digit = false;
+  bool point = false;
+  bool exponent = false;
+  if (*p == '0') {
+    ++p;
+    if (lower(*p) == 'x') {
+      run.hex = true;
+      ++p;
+    } else {
+      digit = true;
+    }
+  }
+  const char exponent_letter = run.hex ? 'p' : 'e';
+  for (;; ++p) {
+    char c = *p;
+    if (is_digit(c) || (run.hex && !exponent && is_hex_digit(c))) {
+      digit = true;
+    } else if (exponent && lower(p[-1]) == exponent_letter && (c == '+' || c == '-')) {
+    } else if (digit && !exponent && lower(c) == exponent_letter) {
+      exponent = point = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  run.end = p;
+  const std::ptrdiff_t size = run.end - run.begin;
+  return size > 0 && !(run.hex && size == 2);
+}
+
+// Matches the letters of `word` at `p` whatever their case, stepping over them.
+bool take_word(const char*& p, const char* word) {
+  for (; *word != '\0'; ++word, ++p) {
+    if (lower(*p) != *word) return false;
+  }
+  return true;
+}
+
+// "inf", "infinity" or "nan" at `p`, which begins with 'i' or 'n': true and the value when the
+// word is whole; a word begun and not finished ends the scan with no item.
+template <typename Real>
+bool take_special(const char* p, Real& value) {
+  if (lower(*p) == 'n') {
+    value = std::numeric_limits<Real>::quiet_NaN();
+    return take_word(p, "nan");
+  }
+  value = std::numeric_limits<Real>::infinity();
+  if (!take_word(p, "inf")) return false;
+  return lower(*p) != 'i' || take_word(p, "inity");
+}
+
+// A number's digits in the short form that real_from_chars reads: the significant digits, at
+// most kKept of them, a last '1' standing for any non-zero digit dropped after them (it decides a
+// rounding that would otherwise look like a tie), and the power of the base that the digits as
+// an integer are scaled by. Exponents beyond kExponentLimit go as far as it, where every real is
+// already zero or infinite.
+constexpr int kKept = 800;
+constexpr long kExponentLimit = 100000;
+
+struct Canonical {
+  char text[kKept + 24];
+  int size = 0;
+  long scale = 0;  // in decimal or binary digits' worth, as the exponent letter says
+  bool zero = true;
+};
+
+void append_exponent(Canonical& c, char letter, long exponent) {
+  c.text[c.size++] = letter;
+  if (exponent < 0) {
+    c.text[c.size++] = '-';
+    exponent = -exponent;
+  }
+  char digits[12];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + exponent % 10);
+    exponent /= 10;
+  } while (exponent != 0);
+  while (n > 0) c.text[c.size++] = digits[--n];
+}
+
+// The exponent after the exponent letter at `p`, when digits follow it (with a sign or not);
+// 0 otherwise, as strtod leaves a dangling exponent letter unread.
+long read_exponent(const char* p, const char* end) {
+  if (p == end) return 0;
+  ++p;
+  bool negative = false;
+  if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  if (p == end || !is_digit(*p)) return 0;
+  long exponent = 0;
+  for (; p != end && is_digit(*p); ++p) {
+    if (exponent < kExponentLimit) exponent = exponent * 10 + (*p - '0');
+  }
+  return negative ? -exponent : exponent;
+}
+
+// The mantissa of a decimal or hexadecimal run, `begin` after any "0x". False when it has no
+// digit, as strtod reads nothing from "." or "+.e1".
+bool canonical_form(const char* begin, const char* end, bool hex, Canonical& c) {
+  const int digit_bits = hex ? 4 : 1;  // what one digit moves the scale by
+  bool any_digit = false;
+  bool dropped = false;
+  bool after_point = false;
+  const char* p = begin;
+  for (; p != end; ++p) {
+    if (*p == '.') {
+      after_point = true;
+      continue;
+    }
+    if (!(hex ? is_hex_digit(*p) : is_digit(*p))) break;
+    any_digit = true;
+    const bool zero = *p == '0';
+    if (c.zero && zero) {
+      if (after_point) c.scale -= digit_bits;
+      continue;
+    }
+    c.zero = false;
+    if (c.size < kKept) {
+      c.text[c.size++] = *p;
+      if (after_point) c.scale -= digit_bits;
+    } else {
+      dropped = dropped || !zero;
+      if (!after_point) c.scale += digit_bits;
+    }
+  }
+  if (!any_digit) return false;
+  if (dropped) {
+    c.text[c.size++] = '1';
+    c.scale -= digit_bits;
+  }
+  long exponent = read_exponent(p, end);
+  c.scale += exponent;
+  if (c.scale > kExponentLimit) c.scale = kExponentLimit;
+  if (c.scale < -kExponentLimit) c.scale = -kExponentLimit;
+  append_exponent(c, hex ? 'p' : 'e', c.scale);
+  return true;
+}
+
+// Whether the canonical digits, read as a fraction below 1 and scaled, are at least 1: a real
+// out of range is then infinite, otherwise zero.
+bool at_least_one(const Canonical& c, bool hex) {
+  int digits = 0;
+  while (digits < c.size && c.text[digits] != (hex ? 'p' : 'e')) ++digits;
+  return c.scale + static_cast<long>(digits) * (hex ? 4 : 1) > 0;
+}
+
+template <typename Real>
+bool scan_real_number(const char* text, Real& value) {
+  const char* p = skip_space(text);
+  const bool negative = take_sign(p);
+  Real magnitude;
+  if (lower(*p) == 'i' || lower(*p) == 'n') {
+    if (!take_special(p, magnitude)) return false;
+  } else {
+    RealRun run;
+    if (!take_real_run(p, run)) return false;
+    Canonical c;
+    const char* digits = run.hex ? run.begin + 2 : run.begin;
+    if (!canonical_form(digits, run.end, run.hex, c)) {
+      // "0x." reads as the 0 before the x, a run without a digit as nothing.
+      if (!run.hex) return false;
+      magnitude = 0;
+    } else if (c.zero) {
+      magnitude = 0;
+    } else {
+      std::from_chars_result r =
+          real_from_chars(c.text, c.text + c.size, magnitude,
+                          run.hex ? std::chars_format::hex : std::chars_format::general);
+      if (r.ec == std::errc::result_out_of_range) {
+        magnitude = at_least_one(c, run.hex) ? std::numeric_limits<Real>::infinity() : Real(0);
+      }
+    }
+  }
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+}  // namespace
+
+bool scan_character(const char* text, char& value) {
+  if (*text == '\0') return false;
+  value = *text;
+  return true;
+}
+
+// strtoll's reading: beyond the range it gives the nearer end.
+bool scan_signed(const char* text, long long& value) {
+  const char* p = skip_space(text);
+  const bool negative = take_sign(p);
+  unsigned long long magnitude;
+  bool overflow;
+  if (!take_magnitude(p, magnitude, overflow)) return false;
+  constexpr unsigned long long kMaxMagnitude = std::numeric_limits<long long>::max();
+  if (negative) {
+    value = overflow || magnitude > kMaxMagnitude ? std::numeric_limits<long long>::min()
+                                                  : -static_cast<long long>(magnitude);
+  } else {
+    value = overflow || magnitude > kMaxMagnitude ? std::numeric_limits<long long>::max()
+                                                  : static_cast<long long>(magnitude);
+  }
+  return true;
+}
+
+// strtoull's reading: a minus sign negates modulo 2^64, a magnitude beyond the range gives the
+// largest value whatever the sign.
+bool scan_unsigned(const char* text, unsigned long long& value) {
+  const char* p = skip_space(text);
+  const bool negative = take_sign(p);
+  unsigned long long magnitude;
+  bool overflow;
+  if (!take_magnitude(p, magnitude, overflow)) return false;
+  if (overflow) {
+    value = std::numeric_limits<unsigned long long>::max();
+  } else {
+    value = negative ? 0 - magnitude : magnitude;
+  }
+  return true;
+}
+
+bool scan_real(const char* text, float& value) {
+  return scan_real_number(text, value);
+}
+
+bool scan_real(const char* text, double& value) {
+  return scan_real_number(text, value);
+}
+
+}  // namespace valio::detail

@@ -1,0 +1,16 @@
+// The scan conversions of a reply, by the library's own code so that every platform stores the
+// same value for the same reply. Each reads the front of a NUL-terminated text as the C
+// library's formatted input does in the "C" locale with "%c", "%lld", "%llu", "%f" and "%lf" on
+// GNU/Linux, the system whose results replies were first defined by, and is false where that
+// scan converts no item.
+#pragma once
+
+namespace valio::detail {
+
+bool scan_character(const char* text, char& value);
+bool scan_signed(const char* text, long long& value);
+bool scan_unsigned(const char* text, unsigned long long& value);
+bool scan_real(const char* text, float& value);
+bool scan_real(const char* text, double& value);
+
+}  // namespace valio::detail
