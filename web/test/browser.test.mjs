@@ -178,7 +178,7 @@ test('a dialogue typed key by key, with a backspace, shows what a terminal shows
 });
 
 test('the terminal is yellow on green, every pixel of it', async () => {
-  const png = await (await page.$('#terminal')).screenshot({ encoding: 'base64' });
+  const png = fs.readFileSync(path.join(artifacts, 'dialogue.png')).toString('base64');
   const counts = await page.evaluate(
     async (data, green, yellow) => {
       const image = new Image();
@@ -240,13 +240,11 @@ test('selected text is copied', async () => {
           once: true,
         })),
   );
-  await page.evaluate(() => {
-    // A double click on the title's second word selects it.
-    const row = document.querySelector('.xterm-rows > div');
+  // A double click on the title's second word, in its 11th column, selects the word.
+  const [x, y] = await page.$eval('.xterm-rows > div', (row) => {
     const box = row.getBoundingClientRect();
-    window.wordAt = [box.left + (box.width * 10) / 80, box.top + box.height / 2];
+    return [box.left + (box.width * 10.5) / 80, box.top + box.height / 2];
   });
-  const [x, y] = await page.evaluate(() => window.wordAt);
   await page.mouse.click(x, y, { clickCount: 2 });
   await page.keyboard.down('Control');
   await page.keyboard.press('c');
