@@ -2,11 +2,8 @@
 # builds everything and runs every test, `make bench` builds and runs the benchmarks (in their own
 # build folder, BENCH_DIR; arguments for the benchmark program in BENCH_ARGS). Extra CMake settings
 # go in CMAKE_FLAGS, another build folder in BUILD_DIR. tools/build.sh installs what they need.
-# `make web` builds the web page into $(WEB_DIR)/site with emscripten, `make web-test` tests it
-# in headless Chromium against the program (both need emscripten, node and npm).
 BUILD_DIR ?= build
 BENCH_DIR ?= build-bench
-WEB_DIR ?= build-web
 # Repetitions in shuffled order, and each case's median: steadier figures on a machine shared
 # with other work.
 BENCH_ARGS ?= --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
@@ -14,7 +11,7 @@ BENCH_ARGS ?= --benchmark_repetitions=5 --benchmark_enable_random_interleaving=t
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all configure build program run test bench web web-test clean
+.PHONY: all configure build program run test bench clean
 
 all: build
 
@@ -42,6 +39,50 @@ bench:
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	$(BENCH_DIR)/bin/valio_bench $(BENCH_ARGS)
 
+clean:
+	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(WEB_DIR) $(RELEASE_DIR) $(WINDOWS_DIR)
+
+# `make release`: the portable static executable and its tarball, in RELEASE_DIR.
+RELEASE_DIR ?= build-release
+.PHONY: release
+release:
+	cmake -S . -B $(RELEASE_DIR) -DSTEAMHP_STATIC_RELEASE=ON -DCMAKE_BUILD_TYPE=Release \
+	  -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+	cmake --build $(RELEASE_DIR) --target release_tarball -j $(JOBS)
+
+# Windows: `make windows` cross-builds steamhp.exe with MinGW-w64 (in WINDOWS_DIR), `make
+# windows-test` builds the tests too and runs them under Wine, `make windows-package` makes the
+# zip. tools/deps.sh lists the Debian packages they need (STEAMHP_WINDOWS_PACKAGES).
+WINDOWS_DIR ?= build-windows
+WINDOWS_FLAGS = -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release
+WINE_ENV = env WINEPREFIX=$(abspath $(WINDOWS_DIR))/wineprefix WINEDEBUG=-all
+
+.PHONY: windows windows-test windows-package
+
+windows:
+	cmake -S . -B $(WINDOWS_DIR) $(WINDOWS_FLAGS) $(CMAKE_FLAGS)
+	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target steamhp
+
+# Wine's server and its services are started first: started by a test, they would keep ctest's
+# output pipe open.
+windows-test:
+	cmake -S . -B $(WINDOWS_DIR) $(WINDOWS_FLAGS) -DBUILD_TESTING=ON $(CMAKE_FLAGS)
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+	mkdir -p $(WINDOWS_DIR)/wineprefix
+	$(WINE_ENV) wineserver -p60 </dev/null >/dev/null 2>&1
+	$(WINE_ENV) wine cmd /c exit </dev/null >/dev/null 2>&1
+	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS)
+
+windows-package: windows
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+	cd $(WINDOWS_DIR) && cpack
+
+# The web page: `make web` builds it with emscripten into WEB_DIR/site, `make web-test` tests it
+# in headless Chromium against the program. They need emscripten, nodejs and npm (and chromium).
+WEB_DIR ?= build-web
+
+.PHONY: web web-test
+
 # The terminal component and the test's browser driver, as web/package-lock.json pins them.
 web/node_modules/.package-lock.json: web/package-lock.json
 	cd web && npm ci --no-audit --no-fund
@@ -54,14 +95,3 @@ web: web/node_modules/.package-lock.json
 web-test: web program
 	STEAMHP_SITE=$(WEB_DIR)/site STEAMHP_NATIVE=$(BUILD_DIR)/bin/steamhp \
 	  STEAMHP_ARTIFACTS=$(WEB_DIR)/artifacts node --test --test-reporter=spec web/test/browser.test.mjs
-
-clean:
-	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(WEB_DIR) $(RELEASE_DIR)
-
-# `make release`: the portable static executable and its tarball, in RELEASE_DIR.
-RELEASE_DIR ?= build-release
-.PHONY: release
-release:
-	cmake -S . -B $(RELEASE_DIR) -DSTEAMHP_STATIC_RELEASE=ON -DCMAKE_BUILD_TYPE=Release \
-	  -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
-	cmake --build $(RELEASE_DIR) --target release_tarball -j $(JOBS)

@@ -6,7 +6,6 @@
 #include "console/console.h"
 #include "dialogue.h"
 #include "options.h"
-#include "screen/job_control.h"
 #include "screen/screen.h"
 
 namespace {
@@ -40,10 +39,12 @@ int finish(int status) {
   return error == 0 ? status : report_write_error(error);
 }
 
-// Help, the version or a usage error: plain text, and no screen control.
+// Help, the version or a usage error: plain text, and no screen control. The console's streams
+// start first, which readies the standard streams for the program's bytes (binary mode on
+// Windows), standard error's too.
 int answer(const steamhp::CommandLine& command) {
-  write_to_stderr(command.err);
   console::write(command.out);
+  write_to_stderr(command.err);
   return finish(command.status);
 }
 

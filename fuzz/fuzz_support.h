@@ -2,10 +2,7 @@
 // apart, and the C library's own conversions in the "C" locale as the reference.
 #pragma once
 
-#include <locale.h>
-
 #include <algorithm>
-#include <clocale>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +10,8 @@
 #include <regex>
 #include <string>
 #include <string_view>
+
+#include "c_locale.h"
 
 namespace fuzz {
 
@@ -86,11 +85,7 @@ class Bytes {
 // Runs `reference` (the C library's own conversions) in the "C" locale and returns its result.
 template <typename F>
 auto in_c_locale(F&& reference) {
-  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  struct Restore {
-    locale_t previous;
-    ~Restore() { uselocale(previous); }
-  } restore{uselocale(c)};
+  valio::detail::CLocaleScope c_locale;
   return reference();
 }
 

@@ -30,7 +30,7 @@ std::vector<fs::path> inputs_named_by(const fs::path& arg) {
 bool run_one(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    std::fprintf(stderr, "replay: cannot read %s\n", file.c_str());
+    std::fprintf(stderr, "replay: cannot read %s\n", file.string().c_str());
     return false;
   }
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -7,45 +7,8 @@
 namespace steamhp::screen {
 namespace {
 
-// Colours need a palette of at least eight and both ways of setting them.
-bool can_set_colours(const TerminfoFacts& facts) {
-  return facts.colors >= 8 && !facts.setab.empty() && !facts.setaf.empty();
-}
-
-std::string with_parameter(const std::string& capability, int parameter) {
-  return without_padding(with_parameters(capability, parameter));
-}
-
-// A bright colour is the entry's own where it has sixteen; eight-colour terminals show a bold
-// text colour as its bright form (a background has no such way, and stays as it is).
-std::string colour_sequences(const TerminfoFacts& facts, ScreenColours colours) {
-  bool sixteen = facts.colors >= 16;
-  AnsiColour background = ansi_colour(colours.background);
-  AnsiColour text = ansi_colour(colours.text);
-  std::string bytes =
-      with_parameter(facts.setab, background.number + (background.bright && sixteen ? 8 : 0));
-  bytes += with_parameter(facts.setaf, text.number + (text.bright && sixteen ? 8 : 0));
-  if (text.bright && !sixteen) bytes += without_padding(facts.bold);
-  return bytes;
-}
-
-std::string clear_sequence(const TerminfoFacts& facts) {
-  if (!facts.clear.empty()) return without_padding(facts.clear);
-  if (!facts.home.empty() && !facts.ed.empty()) {
-    return without_padding(facts.home) + without_padding(facts.ed);
-  }
-  return {};
-}
-
-std::string home_sequence(const TerminfoFacts& facts) {
-  if (!facts.home.empty()) return without_padding(facts.home);
-  return without_padding(with_parameters(facts.cup, 0, 0));
-}
-
-// The 80-column request is a DEC private mode, so it goes only to terminals whose own sequences
-// are ECMA-48 control sequences.
-bool speaks_ecma48(std::string_view sequence) {
-  return sequence.substr(0, 2) == "\x1b[";
+std::string ecma48_colour(int base, AnsiColour colour) {
+  return "\x1b[" + std::to_string(base + (colour.bright ? 60 : 0) + colour.number) + "m";
 }
 
 }  // namespace
@@ -73,17 +36,24 @@ std::string without_padding(std::string_view capability) {
   return out;
 }
 
-ScreenPlan plan_screen(const TerminfoFacts& facts, bool colour_wanted, ScreenColours colours) {
-  ScreenPlan plan;
-  if (!plan.clear.assign(clear_sequence(facts)) || plan.clear.empty()) return plan;
-  if (speaks_ecma48(plan.clear.view())) plan.columns80.assign(kColumns80);
-  if (!colour_wanted || !can_set_colours(facts)) return plan;
-  if (!plan.colours.assign(colour_sequences(facts, colours))) return plan;
-  if (!plan.reset.assign(without_padding(facts.sgr0)) || plan.reset.empty()) {
-    plan.reset.assign(kAttributesOff);
+ScreenRequest requested_screen(const Environment& environment, UnsetTerm unset_term) {
+  bool colour = environment.no_color == nullptr || *environment.no_color == '\0';
+  if (!environment.is_terminal) return {false, false};
+  if (environment.term == nullptr || *environment.term == '\0') {
+    return {unset_term == UnsetTerm::console, colour};
   }
-  plan.paint = !facts.bce && plan.home.assign(home_sequence(facts)) && !plan.home.empty();
-  plan.last_cell_scrolls = facts.am && !facts.xenl;
+  return {std::strcmp(environment.term, "dumb") != 0, colour};
+}
+
+ScreenPlan ecma48_plan(bool colour_wanted, ScreenColours colours) {
+  ScreenPlan plan;
+  plan.columns80.assign(kColumns80);
+  plan.clear.assign("\x1b[H\x1b[2J");
+  if (!colour_wanted) return plan;
+  plan.colours.assign(ecma48_colour(40, ansi_colour(colours.background)) +
+                      ecma48_colour(30, ansi_colour(colours.text)));
+  plan.reset.assign(kAttributesOff);
+  plan.pc_attribute = colours.background * 16 + colours.text;
   return plan;
 }
 

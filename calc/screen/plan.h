@@ -1,12 +1,10 @@
-// The screen set-up as sequences for one terminal: decided from its terminfo facts alone, so the
-// decision is tested without a terminal.
+// The screen set-up as sequences for one terminal, and what the process's environment asks of the
+// screen: decided from facts alone, so the decisions are tested without a terminal.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
-
-#include "screen/terminfo.h"
 
 namespace steamhp::screen {
 
@@ -43,6 +41,9 @@ struct ScreenPlan {
   bool last_cell_scrolls = false;  // writing the bottom-right cell would scroll the screen
   Sequence home;
   Sequence reset;
+  // The colours as a PC text attribute (background * 16 + text), for a console that takes
+  // attributes rather than sequences; -1 for none.
+  int pc_attribute = -1;
 
   bool controls_screen() const { return !clear.empty(); }
   bool sets_colours() const { return !colours.empty(); }
@@ -53,9 +54,29 @@ inline constexpr std::string_view kColumns80 = "\x1b[?3l";
 // SGR 0, for an entry without sgr0.
 inline constexpr std::string_view kAttributesOff = "\x1b[0m";
 
-// The plan for a terminal with these facts; `colour_wanted` is false where the user asked for no
-// colour.
-ScreenPlan plan_screen(const TerminfoFacts& facts, bool colour_wanted, ScreenColours colours);
+// The facts of the process's environment that decide whether the screen is controlled at all.
+struct Environment {
+  bool is_terminal;      // standard output is a terminal (a console)
+  const char* term;      // TERM, nullptr when unset
+  const char* no_color;  // NO_COLOR, nullptr when unset
+};
+
+// What a terminal without TERM is: unknown on Unix, where every terminal sets it; on Windows the
+// console itself, where TERM is normally unset.
+enum class UnsetTerm { unknown, console };
+
+// What the environment asks of the screen before any terminal is asked: control of it only on a
+// terminal whose TERM is known (neither unknown nor "dumb"), and colour unless NO_COLOR is set and
+// not empty.
+struct ScreenRequest {
+  bool control;
+  bool colour;
+};
+ScreenRequest requested_screen(const Environment& environment, UnsetTerm unset_term);
+
+// The plan for a terminal that takes ECMA-48 sequences with sixteen colours and erases in the
+// current colours (as a console with virtual-terminal processing does).
+ScreenPlan ecma48_plan(bool colour_wanted, ScreenColours colours);
 
 // The size of the screen in character cells.
 struct WindowSize {

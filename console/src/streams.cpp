@@ -4,7 +4,6 @@
 // console works before main and during the destruction of other globals, and leaves nothing on
 // the heap.
 #include <stdio.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -14,6 +13,7 @@
 
 #include "console/console.h"
 #include "line.h"
+#include "stdio_platform.h"
 
 // ThreadSanitizer does not see inside the C library, so it is told what a stream's lock orders.
 #if defined(__has_feature)
@@ -32,7 +32,7 @@ namespace console {
 namespace {
 
 void lock_stream(FILE* stream) {
-  flockfile(stream);
+  platform::lock(stream);
 #ifdef CONSOLE_THREAD_SANITIZER
   __tsan_acquire(stream);
 #endif
@@ -42,7 +42,7 @@ void unlock_stream(FILE* stream) {
 #ifdef CONSOLE_THREAD_SANITIZER
   __tsan_release(stream);
 #endif
-  funlockfile(stream);
+  platform::unlock(stream);
 }
 
 // The errno of the first write to stdout seen failing, or 0.
@@ -61,9 +61,8 @@ void publish_pending(std::size_t length) {
 
 void track_pending(std::string_view bytes) {
   std::size_t length = static_cast<std::size_t>(pending_length);
-  if (const void* newline = memrchr(bytes.data(), '\n', bytes.size())) {
-    bytes.remove_prefix(static_cast<std::size_t>(static_cast<const char*>(newline) - bytes.data()) +
-                        1);
+  if (std::size_t newline = bytes.rfind('\n'); newline != std::string_view::npos) {
+    bytes.remove_prefix(newline + 1);
     length = 0;
   }
   if (bytes.size() >= kPendingCapacity) {
@@ -97,8 +96,8 @@ void checked(Operation operation) {
   int saved_errno = errno;
   errno = 0;
   operation();
-  if (ferror_unlocked(stdout) && first_error.load(std::memory_order_relaxed) == 0) {
-    first_error.store(errno != 0 ? errno : EIO, std::memory_order_relaxed);
+  if (platform::error_locked(stdout) && first_error.load(std::memory_order_relaxed) == 0) {
+    first_error.store(platform::write_error(errno != 0 ? errno : EIO), std::memory_order_relaxed);
   }
   errno = saved_errno;
 }
@@ -108,7 +107,7 @@ class StdoutStream final : public Output {
   void write(std::string_view bytes) override {
     lock_stream(stdout);
     if (error() == 0) {
-      checked([bytes] { fwrite_unlocked(bytes.data(), 1, bytes.size(), stdout); });
+      checked([bytes] { platform::write_locked(bytes.data(), bytes.size(), stdout); });
       track_pending(bytes);
     }
     unlock_stream(stdout);
@@ -116,7 +115,7 @@ class StdoutStream final : public Output {
 
   void flush() override {
     lock_stream(stdout);
-    checked([] { fflush_unlocked(stdout); });
+    checked([] { platform::flush_locked(stdout); });
     unlock_stream(stdout);
   }
 
@@ -128,14 +127,14 @@ class StdoutStream final : public Output {
 // Called with stdin locked. A signal that interrupts the read is not the end of input.
 bool next_stdin_byte(char& c) {
   for (;;) {
-    if (feof_unlocked(stdin)) return false;
-    int b = getc_unlocked(stdin);
+    if (platform::ended_locked(stdin)) return false;
+    int b = platform::get_locked(stdin);
     if (b != EOF) {
       c = static_cast<char>(b);
       return true;
     }
-    if (!ferror_unlocked(stdin) || errno != EINTR) return false;
-    clearerr_unlocked(stdin);
+    if (!platform::error_locked(stdin) || errno != EINTR) return false;
+    platform::clear_error_locked(stdin);
   }
 }
 
@@ -164,11 +163,18 @@ class StdinStream final : public Input {
   }
 };
 
+// The standard streams made ready for the program's bytes, then one of the stream objects.
+template <typename Stream>
+Stream* start_stream(void* storage) {
+  platform::prepare_standard_streams();
+  return new (storage) Stream;
+}
+
 // Built on first use (thread-safely) in storage of its own and never destroyed.
 template <typename Stream>
 Stream& process_stream() {
   alignas(Stream) static unsigned char storage[sizeof(Stream)];
-  static Stream* const stream = new (storage) Stream;
+  static Stream* const stream = start_stream<Stream>(storage);
   return *stream;
 }
 
@@ -252,9 +258,9 @@ int finish_output() {
   if (int error = stream.error(); error != 0) return error;
   // No descriptor to duplicate: standard output was closed from the start and nothing was
   // written to it, which is no error.
-  int duplicate = ::dup(STDOUT_FILENO);
+  int duplicate = platform::duplicate(1);
   if (duplicate < 0) return 0;
-  return ::close(duplicate) != 0 && errno != EINTR ? errno : 0;
+  return platform::close_descriptor(duplicate) != 0 && errno != EINTR ? errno : 0;
 }
 
 std::string_view pending_line() {

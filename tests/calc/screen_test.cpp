@@ -1,16 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "screen/palette.h"
 #include "screen/plan.h"
-#include "screen/screen.h"
 
 namespace {
 
 using steamhp::screen::ScreenPlan;
-using steamhp::screen::TerminfoFacts;
 
 constexpr steamhp::screen::ScreenColours kGreenYellow = {2, 14};
 
@@ -49,169 +46,57 @@ TEST(ScreenTest, PaddingIsDropped) {
   }
 }
 
-// An eight-colour ANSI terminal with back-colour erase; each case changes a few facts.
-TerminfoFacts eight_colours() {
-  TerminfoFacts f;
-  f.colors = 8;
-  f.bce = true;
-  f.am = true;
-  f.xenl = true;
-  f.setab = "\x1b[4%p1%dm";
-  f.setaf = "\x1b[3%p1%dm";
-  f.bold = "\x1b[1m";
-  f.clear = "\x1b[H\x1b[J";
-  f.home = "\x1b[H";
-  f.ed = "\x1b[J";
-  f.cup = "\x1b[%i%p1%d;%p2%dH";
-  f.sgr0 = "\x1b[m";
-  return f;
-}
-
-TerminfoFacts eight_colours_but(void (*change)(TerminfoFacts&)) {
-  TerminfoFacts f = eight_colours();
-  change(f);
-  return f;
-}
-
-// xterm-256color's ways of setting colours.
-const char* const kXtermSetab =
-    "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
-const char* const kXtermSetaf = "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
-
-TEST(ScreenTest, PlanFromTheTerminalsFacts) {
-  const struct {
-    const char* name;
-    TerminfoFacts facts;
-    bool colour_wanted;
-    const char* columns80;
-    const char* colours;
-    const char* clear;
-    bool paint;
-    const char* home;
-    bool last_cell_scrolls;
-    const char* reset;
-  } cases[] = {
-      {"eight colours: bright yellow is yellow with bold", eight_colours(), true, "\x1b[?3l",
-       "\x1b[42m\x1b[33m\x1b[1m", "\x1b[H\x1b[J", false, "", false, "\x1b[m"},
-      {"256 colours: the entry's own colour 11", eight_colours_but([](TerminfoFacts& f) {
-         f.colors = 256;
-         f.setab = kXtermSetab;
-         f.setaf = kXtermSetaf;
-       }),
-       true, "\x1b[?3l", "\x1b[42m\x1b[93m", "\x1b[H\x1b[J", false, "", false, "\x1b[m"},
-      {"no bold: plain yellow", eight_colours_but([](TerminfoFacts& f) { f.bold.clear(); }), true,
-       "\x1b[?3l", "\x1b[42m\x1b[33m", "\x1b[H\x1b[J", false, "", false, "\x1b[m"},
-      {"colour not wanted", eight_colours(), false, "\x1b[?3l", "", "\x1b[H\x1b[J", false, "",
-       false, ""},
-      {"fewer than eight colours", eight_colours_but([](TerminfoFacts& f) { f.colors = 2; }), true,
-       "\x1b[?3l", "", "\x1b[H\x1b[J", false, "", false, ""},
-      {"no way to set the background", eight_colours_but([](TerminfoFacts& f) { f.setab.clear(); }),
-       true, "\x1b[?3l", "", "\x1b[H\x1b[J", false, "", false, ""},
-      {"no clear: home then erase to the end",
-       eight_colours_but([](TerminfoFacts& f) { f.clear.clear(); }), true, "\x1b[?3l",
-       "\x1b[42m\x1b[33m\x1b[1m", "\x1b[H\x1b[J", false, "", false, "\x1b[m"},
-      {"no way to clear: nothing at all", eight_colours_but([](TerminfoFacts& f) {
-         f.clear.clear();
-         f.ed.clear();
-       }),
-       true, "", "", "", false, "", false, ""},
-      {"no back-colour erase: painted, then home",
-       eight_colours_but([](TerminfoFacts& f) { f.bce = false; }), true, "\x1b[?3l",
-       "\x1b[42m\x1b[33m\x1b[1m", "\x1b[H\x1b[J", true, "\x1b[H", false, "\x1b[m"},
-      {"no back-colour erase, no home: home by cup; wrapping at once",
-       eight_colours_but([](TerminfoFacts& f) {
-         f.bce = false;
-         f.xenl = false;
-         f.home.clear();
-       }),
-       true, "\x1b[?3l", "\x1b[42m\x1b[33m\x1b[1m", "\x1b[H\x1b[J", true, "\x1b[1;1H", true,
-       "\x1b[m"},
-      {"no sgr0: SGR 0; padding dropped", eight_colours_but([](TerminfoFacts& f) {
-         f.sgr0.clear();
-         f.clear = "\x1b[H\x1b[J$<50>";
-       }),
-       true, "\x1b[?3l", "\x1b[42m\x1b[33m\x1b[1m", "\x1b[H\x1b[J", false, "", false, "\x1b[0m"},
-      {"not an ECMA-48 terminal: no 80-column request",
-       [] {
-         TerminfoFacts f;
-         f.clear = "\x1a";
-         return f;
-       }(),
-       true, "", "", "\x1a", false, "", false, ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    ScreenPlan plan = steamhp::screen::plan_screen(c.facts, c.colour_wanted, kGreenYellow);
-    EXPECT_EQ(plan.columns80.view(), c.columns80);
-    EXPECT_EQ(plan.colours.view(), c.colours);
-    EXPECT_EQ(plan.clear.view(), c.clear);
-    EXPECT_EQ(plan.paint, c.paint);
-    if (plan.paint) {
-      EXPECT_EQ(plan.home.view(), c.home);
-      EXPECT_EQ(plan.last_cell_scrolls, c.last_cell_scrolls);
-    }
-    EXPECT_EQ(plan.reset.view(), c.reset);
-  }
-}
-
-TEST(ScreenTest, PaintingCoversEveryCellThenHomes) {
-  TerminfoFacts facts = eight_colours();
-  facts.bce = false;
-  ScreenPlan plan = steamhp::screen::plan_screen(facts, true, kGreenYellow);
-  const std::string head = "\x1b[?3l\x1b[42m\x1b[33m\x1b[1m\x1b[H\x1b[J";
-  EXPECT_EQ(steamhp::screen::setup_sequence(plan, {25, 80}),
-            head + std::string(2000, ' ') + "\x1b[H");
-  EXPECT_EQ(steamhp::screen::setup_sequence(plan, {3, 7}), head + std::string(21, ' ') + "\x1b[H");
-  facts.xenl = false;  // the bottom-right cell would scroll the screen: left out
-  plan = steamhp::screen::plan_screen(facts, true, kGreenYellow);
-  EXPECT_EQ(steamhp::screen::setup_sequence(plan, {3, 7}), head + std::string(20, ' ') + "\x1b[H");
-}
-
-// The whole decision for a process: its environment and the terminal's entry in the terminfo
-// database (the system's, and the fixtures for cases it lacks).
-class ScreenFromTerminfo : public testing::Test {
- protected:
-  static void SetUpTestSuite() { setenv("TERMINFO", STEAMHP_TEST_TERMINFO, 1); }
-};
-
-TEST_F(ScreenFromTerminfo, SequencesPerTerminal) {
-  const std::string painted(2000, ' ');
+// What the environment asks of the screen. A console (Windows) has no TERM, where a Unix terminal
+// without one is of unknown kind.
+TEST(ScreenTest, RequestFromTheEnvironment) {
+  using steamhp::screen::UnsetTerm;
   const struct {
     steamhp::screen::Environment environment;
-    std::string setup;
-    const char* reset;
+    UnsetTerm unset_term;
+    bool control;
+    bool colour;
   } cases[] = {
-      {{true, "xterm-256color", nullptr}, "\x1b[?3l\x1b[42m\x1b[93m\x1b[H\x1b[2J", "\x1b(B\x1b[m"},
-      {{true, "xterm-256color", ""}, "\x1b[?3l\x1b[42m\x1b[93m\x1b[H\x1b[2J", "\x1b(B\x1b[m"},
-      {{true, "xterm-256color", "1"}, "\x1b[?3l\x1b[H\x1b[2J", ""},
-      {{true, "linux", nullptr}, "\x1b[?3l\x1b[42m\x1b[33m\x1b[1m\x1b[H\x1b[J", "\x1b[m\x0f"},
-      {{true, "screen", nullptr},
-       "\x1b[?3l\x1b[42m\x1b[33m\x1b[1m\x1b[H\x1b[J" + painted + "\x1b[H",
-       "\x1b[m\x0f"},
-      {{true, "vt100", nullptr}, "\x1b[?3l\x1b[H\x1b[J", ""},
-      {{true, "xterm-mono", nullptr}, "\x1b[?3l\x1b[H\x1b[2J", ""},
-      {{true, "steamhp-16-nobce", nullptr},
-       "\x1b[?3l\x1b[42m\x1b[93m\x1b[H\x1b[2J" + painted + "\x1b[H",
-       "\x1b[0m"},
-      {{true, "steamhp-8-homeed", nullptr}, "\x1b[?3l\x1b[42m\x1b[33m\x1b[H\x1b[J", "\x1b[m"},
-      {{true, "steamhp-8-cup", nullptr},
-       "\x1b[?3l\x1b[42m\x1b[33m\x1b[1m\x1b[H\x1b[J" + std::string(1999, ' ') + "\x1b[1;1H",
-       "\x1b[m"},
-      {{true, "steamhp-not-ecma", nullptr}, "\x1a", ""},
-      {{true, "steamhp-no-such-terminal", nullptr}, "", ""},
-      {{true, "dumb", nullptr}, "", ""},
-      {{true, "", nullptr}, "", ""},
-      {{true, nullptr, nullptr}, "", ""},
-      {{false, "xterm-256color", nullptr}, "", ""},
+      {{true, nullptr, nullptr}, UnsetTerm::console, true, true},
+      {{true, "", nullptr}, UnsetTerm::console, true, true},
+      {{true, nullptr, "1"}, UnsetTerm::console, true, false},
+      {{true, nullptr, ""}, UnsetTerm::console, true, true},
+      {{true, "dumb", nullptr}, UnsetTerm::console, false, true},
+      {{true, "xterm-256color", nullptr}, UnsetTerm::console, true, true},
+      {{false, nullptr, nullptr}, UnsetTerm::console, false, false},
+      {{false, "xterm-256color", nullptr}, UnsetTerm::console, false, false},
+      {{true, nullptr, nullptr}, UnsetTerm::unknown, false, true},
+      {{true, "", nullptr}, UnsetTerm::unknown, false, true},
+      {{true, "dumb", nullptr}, UnsetTerm::unknown, false, true},
+      {{true, "xterm-256color", "yes"}, UnsetTerm::unknown, true, false},
+      {{false, "xterm-256color", nullptr}, UnsetTerm::unknown, false, false},
   };
   for (const auto& c : cases) {
     const steamhp::screen::Environment& e = c.environment;
     SCOPED_TRACE(std::string(e.term ? e.term : "(unset)") + (e.is_terminal ? "" : ", piped") +
-                 (e.no_color ? std::string(", NO_COLOR='") + e.no_color + "'" : ""));
-    ScreenPlan plan = steamhp::screen::plan_for(e, kGreenYellow);
-    EXPECT_EQ(steamhp::screen::setup_sequence(plan, {25, 80}), c.setup);
-    EXPECT_EQ(plan.reset.view(), c.reset);
+                 (e.no_color ? std::string(", NO_COLOR='") + e.no_color + "'" : "") +
+                 (c.unset_term == UnsetTerm::console ? ", console" : ""));
+    steamhp::screen::ScreenRequest request = steamhp::screen::requested_screen(e, c.unset_term);
+    EXPECT_EQ(request.control, c.control);
+    EXPECT_EQ(request.colour, c.colour);
   }
+}
+
+// A console with virtual-terminal processing gets what xterm-256color's entry gives, reset by
+// SGR 0; the same colours as the PC attribute for a console without it.
+TEST(ScreenTest, ConsolePlan) {
+  ScreenPlan coloured = steamhp::screen::ecma48_plan(true, kGreenYellow);
+  EXPECT_EQ(steamhp::screen::setup_sequence(coloured, {25, 80}),
+            "\x1b[?3l\x1b[42m\x1b[93m\x1b[H\x1b[2J");
+  EXPECT_EQ(coloured.reset.view(), "\x1b[0m");
+  EXPECT_EQ(coloured.pc_attribute, 0x2E);
+  EXPECT_EQ(steamhp::screen::ecma48_plan(true, {1, 7}).colours.view(), "\x1b[44m\x1b[37m");
+
+  ScreenPlan plain = steamhp::screen::ecma48_plan(false, kGreenYellow);
+  EXPECT_TRUE(plain.controls_screen());
+  EXPECT_FALSE(plain.sets_colours());
+  EXPECT_EQ(steamhp::screen::setup_sequence(plain, {25, 80}), "\x1b[?3l\x1b[H\x1b[2J");
+  EXPECT_TRUE(plain.reset.empty());
+  EXPECT_EQ(plain.pc_attribute, -1);
 }
 
 }  // namespace

@@ -89,6 +89,11 @@ RunOptions ignoring(RunOptions o, int sig) {
   return o;
 }
 
+// A case sends a signal, expects the program to die of one, or gives it a pseudo-terminal.
+bool needs_posix(const RunOptions& o, int status) {
+  return o.signal != 0 || status > 128 || o.stdout_terminal;
+}
+
 TEST(FaultsTest, EndToEnd) {
   const std::string third_prompt =
       kTitle + kFirstPrompt + "Stroke [1.5 in] ? " + "Strokes per minute [1,000] ? ";
@@ -178,9 +183,16 @@ TEST(FaultsTest, EndToEnd) {
        kScreenSetUp + transcript(kFullEngineResults) + kReset, "", 0},
   };
   for (const auto& c : cases) {
-    if (e2e::under_runner() && (c.options.stdin_closed || c.options.stdout_closed)) continue;
+    if (e2e::under_runner() && (c.options.stdin_closed || c.options.stdout_closed)) {
+      e2e::note_skipped(c.name, "the runner's own files may take the closed descriptor");
+      continue;
+    }
+    if (!e2e::program_is_posix() && needs_posix(c.options, c.status)) {
+      e2e::note_skipped(c.name, e2e::kPosixOnly);
+      continue;
+    }
     SCOPED_TRACE(c.name);
-    e2e::RunResult r = e2e::run(STEAMHP_BINARY, c.options);
+    e2e::RunResult r = e2e::run(e2e::steamhp_program(STEAMHP_BINARY), c.options);
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, c.err);
@@ -222,10 +234,12 @@ class SignalsIgnoredHere {
 // What the harness inherits is not what the program starts with: ignored or blocked here, SIGINT
 // and SIGQUIT still end the program at a prompt, which resets the colours first.
 TEST(FaultsTest, ProgramGetsDefaultSignalsWhateverTheHarnessInherited) {
+  if (!e2e::program_is_posix()) GTEST_SKIP() << e2e::kPosixOnly;
   for (int sig : {SIGINT, SIGQUIT}) {
     SCOPED_TRACE(sig);
     SignalsIgnoredHere ignored({SIGINT, SIGQUIT});
-    e2e::RunResult r = e2e::run(STEAMHP_BINARY, signal_at(on_terminal(""), sig, kFirstPrompt));
+    e2e::RunResult r = e2e::run(e2e::steamhp_program(STEAMHP_BINARY),
+                                signal_at(on_terminal(""), sig, kFirstPrompt));
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.status, 128 + sig);
     EXPECT_EQ(r.out, kScreenSetUp + kTitle + kFirstPrompt + kReset);

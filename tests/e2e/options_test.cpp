@@ -20,7 +20,7 @@ const char* const kEveryDefault = "\n\n\n\n\n";
 e2e::RunResult run_steamhp(std::vector<std::string> args, RunOptions options = {}) {
   options.args = std::move(args);
   options.input = kEveryDefault;
-  return e2e::run(STEAMHP_BINARY, options);
+  return e2e::run(e2e::steamhp_program(STEAMHP_BINARY), options);
 }
 
 // What a usage error writes to standard error.
@@ -114,6 +114,7 @@ TEST(OptionsTest, ArgumentTable) {
 
 // On a colour terminal the answer is the same plain text as on a pipe: no screen is set up.
 TEST(OptionsTest, NoScreenControlOnATerminal) {
+  if (!e2e::program_is_posix()) GTEST_SKIP() << e2e::kPosixOnly;
   RunOptions terminal;
   terminal.stdout_terminal = true;
   terminal.env = {"TERM=xterm-256color"};

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -247,6 +248,29 @@ int wait_for(pid_t pid, long deadline_ms, bool& timed_out) {
 
 bool under_runner() {
   return runner() != nullptr;
+}
+
+std::string steamhp_program(const char* built) {
+  const char* other = std::getenv("STEAMHP_E2E_BINARY");
+  return other != nullptr && *other != '\0' ? other : built;
+}
+
+bool program_is_posix() {
+  const std::string program = steamhp_program(STEAMHP_BINARY);
+  const std::string windows = ".exe";
+  return program.size() < windows.size() ||
+         program.compare(program.size() - windows.size(), windows.size(), windows) != 0;
+}
+
+std::string library_user(const std::string& name) {
+  if (steamhp_program("").empty()) return LIBRARY_USERS_DIR "/" + name;
+  const char* folder = std::getenv("STEAMHP_E2E_LIBRARY_USERS");
+  if (folder == nullptr || *folder == '\0') return {};
+  return folder + ("/" + name) + (program_is_posix() ? "" : ".exe");
+}
+
+void note_skipped(const std::string& name, const char* reason) {
+  std::printf("[ SKIPPED  ] %s: %s\n", name.c_str(), reason);
 }
 
 RunResult run(const std::string& program, const RunOptions& options) {

@@ -4,6 +4,9 @@
 //
 // When the environment variable STEAMHP_E2E_RUNNER holds a command (an absolute path and its
 // options, separated by spaces), the program runs under it, for instance under a memory checker.
+// STEAMHP_E2E_BINARY names another build of steamhp to test in place of the one built with the
+// tests: the Windows one, say, with the runner `/usr/bin/env WINEDEBUG=-all /usr/bin/wine`; and
+// STEAMHP_E2E_LIBRARY_USERS the folder of that build's library users (tests/ of its build).
 #pragma once
 
 #include <string>
@@ -43,6 +46,26 @@ struct RunResult {
 };
 
 RunResult run(const std::string& program, const RunOptions& options);
+
+// The steamhp program under test: STEAMHP_E2E_BINARY, else `built`, the one built with the tests.
+std::string steamhp_program(const char* built);
+
+// The library user `name` (stdio_order, ...) of the build under test; empty when that is another
+// build whose library users are not given.
+std::string library_user(const std::string& name);
+
+inline constexpr const char* kLibraryUserSkip =
+    "the library users of the build under test are not given (STEAMHP_E2E_LIBRARY_USERS)";
+
+// Whether the program under test has POSIX signals and terminals: not a Windows program (one
+// whose name ends in ".exe").
+bool program_is_posix();
+
+inline constexpr const char* kPosixOnly =
+    "a Windows program has no POSIX signals, and its console is no pseudo-terminal";
+
+// Says on standard output that a case was left out, and why.
+void note_skipped(const std::string& name, const char* reason);
 
 // Whether programs run under STEAMHP_E2E_RUNNER. A runner opens files of its own, which can land
 // on the descriptors the program should find closed.

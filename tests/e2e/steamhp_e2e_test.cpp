@@ -14,7 +14,7 @@ using testing_support::transcript;
 
 e2e::RunResult run_steamhp(const std::string& input, e2e::RunOptions options = {}) {
   options.input = input;
-  return e2e::run(STEAMHP_BINARY, options);
+  return e2e::run(e2e::steamhp_program(STEAMHP_BINARY), options);
 }
 
 TEST(SteamhpE2eTest, TranscriptsOnAPipe) {
@@ -61,7 +61,9 @@ TEST(SteamhpE2eTest, PipedOutputHasNoControlSequences) {
 }
 
 TEST(SteamhpE2eTest, LibraryOutputIsWrittenAtExitWithoutAnExplicitFlush) {
-  e2e::RunResult r = e2e::run(UNFLUSHED_BINARY, {});
+  const std::string program = e2e::library_user("exits_without_flushing");
+  if (program.empty()) GTEST_SKIP() << e2e::kLibraryUserSkip;
+  e2e::RunResult r = e2e::run(program, {});
   EXPECT_EQ(r.out, "Total = 2.5\n");
   EXPECT_EQ(r.status, 0);
 }

@@ -11,7 +11,17 @@ namespace {
 
 const std::string kOrderedLines = "A = 2.5\nB\nC\nD\nE = 2.5\nF\nWaiting = 2.5\n";
 
-TEST(StreamsE2eTest, OutputKeepsProgramOrder) {
+class StreamsE2eTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (e2e::library_user("stdio_order").empty()) GTEST_SKIP() << e2e::kLibraryUserSkip;
+  }
+  static std::string stdio_order() { return e2e::library_user("stdio_order"); }
+  static std::string stdio_input() { return e2e::library_user("stdio_input"); }
+  static std::string static_lifetime() { return e2e::library_user("static_lifetime"); }
+};
+
+TEST_F(StreamsE2eTest, OutputKeepsProgramOrder) {
   e2e::RunOptions on_pipe;
   e2e::RunOptions in_file;
   in_file.stdout_file = testing::TempDir() + "stdio_order.out";
@@ -22,8 +32,12 @@ TEST(StreamsE2eTest, OutputKeepsProgramOrder) {
     e2e::RunOptions options;
   } cases[] = {{"pipe", on_pipe}, {"file", in_file}, {"terminal", on_terminal}};
   for (const auto& c : cases) {
+    if (c.options.stdout_terminal && !e2e::program_is_posix()) {
+      e2e::note_skipped(c.name, e2e::kPosixOnly);
+      continue;
+    }
     SCOPED_TRACE(c.name);
-    e2e::RunResult r = e2e::run(STDIO_ORDER_BINARY, c.options);
+    e2e::RunResult r = e2e::run(stdio_order(), c.options);
     EXPECT_EQ(r.out, kOrderedLines);
     EXPECT_EQ(r.status, 0);
   }
@@ -31,29 +45,30 @@ TEST(StreamsE2eTest, OutputKeepsProgramOrder) {
 
 // On a terminal each line shows when it is written, as printf's do, not when the program next
 // reads a reply or ends: the program is stopped by a signal while it waits for input.
-TEST(StreamsE2eTest, ATerminalShowsEachLineAtOnce) {
+TEST_F(StreamsE2eTest, ATerminalShowsEachLineAtOnce) {
+  if (!e2e::program_is_posix()) GTEST_SKIP() << e2e::kPosixOnly;
   e2e::RunOptions o;
   o.stdout_terminal = true;
   o.keep_input_open = true;
   o.signal = SIGTERM;
   o.signal_after = "Waiting = 2.5\n";
   o.timeout_ms = 5000;
-  e2e::RunResult r = e2e::run(STDIO_ORDER_BINARY, o);
+  e2e::RunResult r = e2e::run(stdio_order(), o);
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.out, kOrderedLines);
   EXPECT_EQ(r.status, 128 + SIGTERM);
 }
 
-TEST(StreamsE2eTest, VinAndStdioReadsShareStandardInput) {
+TEST_F(StreamsE2eTest, VinAndStdioReadsShareStandardInput) {
   e2e::RunOptions o;
   o.input = "12\nhello\n7\nworld\n9\n";
-  e2e::RunResult r = e2e::run(STDIO_INPUT_BINARY, o);
+  e2e::RunResult r = e2e::run(stdio_input(), o);
   EXPECT_EQ(r.out, "First [1] ? Second [1] ? Third [1] ? \n12|hello\n7|world|9\n");
   EXPECT_EQ(r.status, 0);
 }
 
-TEST(StreamsE2eTest, WritesFromAGlobalConstructorAndDestructor) {
-  e2e::RunResult r = e2e::run(STATIC_LIFETIME_BINARY, {});
+TEST_F(StreamsE2eTest, WritesFromAGlobalConstructorAndDestructor) {
+  e2e::RunResult r = e2e::run(static_lifetime(), {});
   EXPECT_EQ(r.out, "Before main = 1\nIn main = 2\nAfter main = 3\n");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);

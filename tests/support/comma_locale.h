@@ -6,9 +6,11 @@
 
 namespace testing_support {
 
-// Sets such a locale for everything (LC_ALL); false when the machine has none.
+// Sets such a locale for everything (LC_ALL); false when the machine has none. The names are
+// glibc's, then Windows'.
 inline bool use_decimal_comma_locale() {
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "nl_NL.UTF-8"}) {
+  for (const char* name :
+       {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "nl_NL.UTF-8", "German_Germany.1252"}) {
     if (std::setlocale(LC_ALL, name)) return true;
   }
   return false;

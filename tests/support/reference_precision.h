@@ -2,20 +2,18 @@
 // search is checked against: printf at each precision, strtod, the float rounding for singles.
 #pragma once
 
-#include <locale.h>
-
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+
+#include "c_locale.h"
 
 namespace testing_support {
 
 // The least p from 0 to 9 whose "%.p<letter>" text of `value` reads back within 1e-9, else 10.
 // Runs in the "C" locale whatever the program's own is.
 inline int reference_precision(double value, bool single, char letter) {
-  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  const locale_t previous = uselocale(c_locale);
+  valio::detail::CLocaleScope c_locale;
   int found = 10;
   for (int p = 0; p <= 9; ++p) {
     const char format[] = {'%', '.', static_cast<char>('0' + p), letter, '\0'};
@@ -28,7 +26,6 @@ inline int reference_precision(double value, bool single, char letter) {
       break;
     }
   }
-  uselocale(previous);
   return found;
 }
 

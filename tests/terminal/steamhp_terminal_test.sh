@@ -4,9 +4,24 @@
 # status, and the colours left for whatever runs next in the same pane.
 #
 # Usage: steamhp_terminal_test.sh PATH/TO/steamhp
+#        steamhp_terminal_test.sh --wine PATH/TO/steamhp.exe
+# With --wine, the Windows build runs under Wine (WINEPREFIX from the environment), whose console
+# draws on the pane with sequences of its own: the checks are of the screen, its colours and the
+# exit status, and there is no job control.
 set -euo pipefail
 
+windows=false
+if [ "${1-}" = --wine ]; then
+  windows=true
+  shift
+  export WINEDEBUG=-all
+fi
 program=$(realpath "$1")
+if $windows; then
+  launch="wine '$program'"
+else
+  launch="'$program'"
+fi
 timeout_s=${STEAMHP_TERMINAL_TIMEOUT:-30}
 work=$(mktemp -d)
 socket="$work/tmux.socket"
@@ -216,7 +231,13 @@ expect_coloured_clear() {
   [ "$head" = "$XTERM_SETUP" ] || fail "screen set-up sequences: $(cat -v <<<"$head")"
 }
 
-readonly ENV_COLOUR="env -u NO_COLOR TERM=xterm-256color"
+# Wine draws its console for the pane's own TERM, which the program sees as well.
+if $windows; then
+  readonly COLOUR_TERM=""
+else
+  readonly COLOUR_TERM="TERM=xterm-256color"
+fi
+readonly ENV_COLOUR="env -u NO_COLOR $COLOUR_TERM"
 readonly -a DEFAULT_SCREEN=(
   "STEAM ENGINE HORSEPOWER CALCULATION"
   ""
@@ -241,17 +262,17 @@ answer_all() {
 }
 
 # Enter at every prompt: the whole screen, its colours, the clear and the reset.
-start defaults "$ENV_COLOUR '$program'"
+start defaults "$ENV_COLOUR $launch"
 answer_all
 finish
 expect_status 0
 expect_screen "${DEFAULT_SCREEN[@]}" "after the program"
 expect_colours Y 0 11
 expect_marker_in_default_colours
-expect_coloured_clear
+$windows || expect_coloured_clear
 
 # A full engine typed in.
-start engine "$ENV_COLOUR '$program'"
+start engine "$ENV_COLOUR $launch"
 answer_all 100 12 200 8 2
 finish
 expect_status 0
@@ -264,23 +285,30 @@ expect_screen "STEAM ENGINE HORSEPOWER CALCULATION" "" "Steam pressure [60 psi] 
 expect_colours Y 0 11
 expect_marker_in_default_colours
 
-# Ctrl-C at the third prompt.
-start interrupt "$ENV_COLOUR '$program'"
+# Ctrl-C at the third prompt: on Windows the program ends as console programs do on Ctrl-C, with
+# STATUS_CONTROL_C_EXIT (0xC000013A, whose low byte Wine gives as the exit status), and no echo.
+start interrupt "$ENV_COLOUR $launch"
 reply "${PROMPTS[0]}" ""
 reply "${PROMPTS[1]}" ""
 wait_until "the third prompt" last_row_ends_with "${PROMPTS[2]}"
 tm send-keys -t "$run" C-c
 finish
-expect_status 130
-[[ ${rows[4]-} == "Strokes per minute [1,000] ? ^Cafter the program" ]] ||
-  fail "row 4 is '${rows[4]-}'"
+if $windows; then
+  expect_status $((0xC000013A & 0xFF))
+  interrupted_row="Strokes per minute [1,000] ? after the program"
+else
+  expect_status 130
+  interrupted_row="Strokes per minute [1,000] ? ^Cafter the program"
+fi
+[[ ${rows[4]-} == "$interrupted_row" ]] || fail "row 4 is '${rows[4]-}'"
 expect_colours Y 0 3
 expect_marker_in_default_colours
 
+if ! $windows; then
 # Ctrl-Z at the second prompt, under a shell with job control: the shell's own text while the
 # program is stopped is in its default colours; continued, the program sets its colours again and
 # shows its prompt again.
-start suspend "set -m; $ENV_COLOUR '$program'; printf 'while stopped\\n'; fg"
+start suspend "set -m; $ENV_COLOUR $launch; printf 'while stopped\\n'; fg"
 reply "${PROMPTS[0]}" ""
 wait_until "the second prompt" last_row_ends_with "${PROMPTS[1]}"
 tm send-keys -t "$run" C-z
@@ -300,34 +328,44 @@ expect_row_end_colours "while stopped" .
 expect_row_end_colours "${PROMPTS[4]}" Y
 expect_row_end_colours "Total horsepower produced = 0.7921 hp" Y
 expect_marker_in_default_colours
+fi
 
 # NO_COLOR: cleared and homed, but no colour at all.
-start no_color "env NO_COLOR=1 TERM=xterm-256color '$program'"
+start no_color "env NO_COLOR=1 $COLOUR_TERM $launch"
 answer_all
 finish
 expect_status 0
 expect_screen "${DEFAULT_SCREEN[@]}" "after the program"
 expect_colours . 0 24
-raw_has $'\e[2J' || fail "no clear with NO_COLOR"
-! raw_output | grep -q $'\e\\[[0-9;]*m' || fail "colours set with NO_COLOR: $(raw_output | cat -v)"
+if ! $windows; then
+  raw_has $'\e[2J' || fail "no clear with NO_COLOR"
+  ! raw_output | grep -q $'\e\\[[0-9;]*m' || fail "colours set with NO_COLOR: $(raw_output | cat -v)"
+fi
 
-# TERM=dumb: no control sequence, so the shell's text is still on the screen.
-start dumb "env -u NO_COLOR TERM=dumb '$program'"
+# TERM=dumb: no control sequence, so the shell's text is still on the screen. (Wine's console
+# cannot draw on a dumb terminal.)
+if ! $windows; then
+start dumb "env -u NO_COLOR TERM=dumb $launch"
 answer_all
 finish
 expect_status 0
 expect_no_control_sequence
 [ "${rows[0]-}" = "text left by the shell" ] || fail "row 0 is '${rows[0]-}'"
 [ "${rows[12]-}" = "Total horsepower produced = 0.7921 hp" ] || fail "row 12 is '${rows[12]-}'"
+fi
 
-# Standard output a pipe (through tee, so the prompts still show).
-start piped "$ENV_COLOUR '$program' | tee '$work/piped.out'; (exit \${PIPESTATUS[0]})"
+# Standard output a pipe (through tee, so the prompts still show). Not under Wine, whose console
+# then echoes the keys in a way of its own (Enter as ^J, which the checks of the rows cannot
+# follow); the end-to-end tests check the Windows build's piped output.
+if ! $windows; then
+start piped "$ENV_COLOUR $launch | tee '$work/piped.out'; (exit \${PIPESTATUS[0]})"
 answer_all
 finish
 expect_status 0
 expect_no_control_sequence
 ! grep -q $'\e' "$work/piped.out" || fail "control sequences on the pipe"
 grep -qx "Total horsepower produced = 0.7921 hp" "$work/piped.out" || fail "no results on the pipe"
+fi
 
 if ((failures > 0)); then
   echo "$failures check(s) failed" >&2

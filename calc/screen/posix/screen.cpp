@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "console/console.h"
-#include "screen/job_control.h"
-#include "screen/terminfo.h"
+#include "screen/posix/job_control.h"
+#include "screen/posix/terminfo.h"
 
 namespace steamhp::screen {
 
@@ -16,13 +16,11 @@ Environment process_environment() {
 }
 
 ScreenPlan plan_for(const Environment& environment, ScreenColours colours) {
-  if (!environment.is_terminal || environment.term == nullptr || *environment.term == '\0') {
-    return {};
-  }
+  ScreenRequest request = requested_screen(environment, UnsetTerm::unknown);
+  if (!request.control) return {};
   std::optional<TerminfoFacts> facts = read_terminfo(environment.term);
   if (!facts) return {};
-  bool colour_wanted = environment.no_color == nullptr || *environment.no_color == '\0';
-  return plan_screen(*facts, colour_wanted, colours);
+  return plan_screen(*facts, request.colour, colours);
 }
 
 WindowSize window_size() {

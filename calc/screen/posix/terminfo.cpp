@@ -1,4 +1,4 @@
-#include "screen/terminfo.h"
+#include "screen/posix/terminfo.h"
 
 #include <term.h>
 #include <unistd.h>

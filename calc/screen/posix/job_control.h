@@ -3,12 +3,12 @@
 // whenever it stops or ends.
 #pragma once
 
-#include "screen/plan.h"
+#include "screen/screen.h"
 
 namespace steamhp::screen {
 
-// Installs the handlers; the plan's colours and reset are kept for them, and whether standard
-// output is a terminal (only there is a prompt written again).
+// guard_terminal (screen.h) installs the handlers; the plan's colours and reset are kept for
+// them, and whether standard output is a terminal (only there is a prompt written again).
 //  - SIGINT, SIGQUIT, SIGTERM, SIGHUP: reset the attributes, then die of the signal (status
 //    128 + its number).
 //  - SIGTSTP, SIGTTIN, SIGTTOU: reset the attributes, then stop. Continued in the foreground, the
@@ -17,7 +17,6 @@ namespace steamhp::screen {
 //    continued in the background, it sends nothing.
 // A signal ignored at start (nohup, a background job of a shell without job control) stays
 // ignored.
-void guard_terminal(const ScreenPlan& plan, bool output_is_terminal);
 
 // Whether the program may send screen control now: standard output is not its controlling
 // terminal (so no job control applies to it), or the program is that terminal's foreground job.
@@ -29,8 +28,5 @@ bool wait_for_foreground();
 
 // Call just before the plan's colours go out, so a stop from then on resets them.
 void note_colours_set();
-
-// At the end: the attributes reset, after everything else written, if colours were set.
-void reset_terminal_at_exit();
 
 }  // namespace steamhp::screen

@@ -1,4 +1,4 @@
-#include "screen/job_control.h"
+#include "screen/posix/job_control.h"
 
 #include <signal.h>
 #include <unistd.h>

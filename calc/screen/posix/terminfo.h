@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "screen/plan.h"
+
 namespace steamhp::screen {
 
 // The capabilities the screen set-up uses, under their terminfo names, as the entry has them
@@ -32,5 +34,9 @@ std::optional<TerminfoFacts> read_terminfo(const char* term);
 // A parameterised capability (setaf, cup, ...) with its parameters applied; empty when the
 // capability is empty or cannot take them.
 std::string with_parameters(const std::string& capability, int first, int second = 0);
+
+// The plan for a terminal with these facts; `colour_wanted` is false where the user asked for no
+// colour.
+ScreenPlan plan_screen(const TerminfoFacts& facts, bool colour_wanted, ScreenColours colours);
 
 }  // namespace steamhp::screen
