@@ -40,7 +40,7 @@ bench:
 	$(BENCH_DIR)/bin/valio_bench $(BENCH_ARGS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(RELEASE_DIR) $(WINDOWS_DIR)
+	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(WEB_DIR) $(RELEASE_DIR) $(WINDOWS_DIR)
 
 # `make release`: the portable static executable and its tarball, in RELEASE_DIR.
 RELEASE_DIR ?= build-release
@@ -76,3 +76,22 @@ windows-test:
 windows-package: windows
 	cmake --build $(WINDOWS_DIR) -j $(JOBS)
 	cd $(WINDOWS_DIR) && cpack
+
+# The web page: `make web` builds it with emscripten into WEB_DIR/site, `make web-test` tests it
+# in headless Chromium against the program. They need emscripten, nodejs and npm (and chromium).
+WEB_DIR ?= build-web
+
+.PHONY: web web-test
+
+# The terminal component and the test's browser driver, as web/package-lock.json pins them.
+web/node_modules/.package-lock.json: web/package-lock.json
+	cd web && npm ci --no-audit --no-fund
+
+# Debian's emscripten finds its JavaScript tools through NODE_PATH.
+web: web/node_modules/.package-lock.json
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_DIR) $(CMAKE_FLAGS)
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_DIR) -j $(JOBS)
+
+web-test: web program
+	STEAMHP_SITE=$(WEB_DIR)/site STEAMHP_NATIVE=$(BUILD_DIR)/bin/steamhp \
+	  STEAMHP_ARTIFACTS=$(WEB_DIR)/artifacts node --test --test-reporter=spec web/test/browser.test.mjs

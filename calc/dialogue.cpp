@@ -1,6 +1,7 @@
 #include "dialogue.h"
 
 #include <charconv>
+#include <cstdio>
 #include <system_error>
 
 #include "console/console.h"
@@ -31,14 +32,31 @@ Engine ask_engine() {
   return e;
 }
 
-void write_result(std::string_view label, double value) {
-  char text[kResultValueCapacity];
+namespace {
+
+// "%.4f" of `value`. The capacity holds every double's text; were it short, a '?' beats a
+// half-written number.
+std::string_view result_text(char (&text)[kResultValueCapacity], double value) {
+#if STEAMHP_REAL_CHARCONV
   // <charconv> writes the same text as printf, without the locale's say in the decimal point.
   std::to_chars_result r =
       std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, kResultDecimals);
-  // The capacity holds every double's text; were it short, a '?' beats a half-written number.
-  std::string_view shown =
-      r.ec == std::errc() ? std::string_view(text, static_cast<std::size_t>(r.ptr - text)) : "?";
+  if (r.ec != std::errc()) return "?";
+  return {text, static_cast<std::size_t>(r.ptr - text)};
+#else
+  // A standard library without floating-point <charconv> (emscripten's libc++): printf itself,
+  // in the "C" locale that the program never leaves.
+  int n = std::snprintf(text, sizeof text, "%.*f", kResultDecimals, value);
+  if (n < 0 || static_cast<std::size_t>(n) >= sizeof text) return "?";
+  return {text, static_cast<std::size_t>(n)};
+#endif
+}
+
+}  // namespace
+
+void write_result(std::string_view label, double value) {
+  char text[kResultValueCapacity];
+  std::string_view shown = result_text(text, value);
   console::write(label);
   console::write(" = ");
   console::write(shown);

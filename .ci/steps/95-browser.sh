@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# The web page: built with emscripten, served on 127.0.0.1 and driven in headless Chromium, its
+# run() compared byte for byte with the program's piped output and one dialogue typed into its
+# terminal. The screenshot of the finished dialogue and the sizes and time to the first prompt
+# are kept in build-web/artifacts.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+. .ci/lib.sh
+
+need_packages emscripten chromium nodejs
+# A Node.js that carries its own npm (NodeSource's) conflicts with Debian's npm package.
+command -v npm >/dev/null || need_packages npm
+make web-test CMAKE_FLAGS=-DSTEAMHP_WERROR=ON
+echo "ci: the page's figures (build-web/artifacts/figures.txt):"
+cat build-web/artifacts/figures.txt
