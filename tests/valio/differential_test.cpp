@@ -332,6 +332,10 @@ void expect_engineering_matches(Real value) {
 
 template <typename Real>
 void compare_engineering(std::uint64_t seed, Real (RealSource::*next)(), const char* kind) {
+#if !defined(__GLIBC__)
+  GTEST_SKIP() << "the reference takes 10^-e from the C library's pow, which only glibc's gives "
+                  "bit for bit as the library's table holds it";
+#endif
   RealSource source(seed);
   std::size_t n = compared_count();
   for (std::size_t i = 0; i < n; ++i) {
