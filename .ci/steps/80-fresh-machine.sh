@@ -18,7 +18,14 @@ if [ -z "${STEAMHP_FRESH_NAMESPACE:-}" ]; then
 fi
 
 suite=bookworm
-mirror=http://deb.debian.org/debian
+# Debian's archive as this machine's apt reaches it: its own sources, deb822 or one-line style.
+mirror=""
+for sources in /etc/apt/sources.list.d/debian.sources /etc/apt/sources.list; do
+  if [ -s "$sources" ] && grep -q '^[^#]' "$sources"; then
+    mirror=$sources
+    break
+  fi
+done
 user=newuser
 
 say() { echo "80-fresh-machine: $*"; }
@@ -95,7 +102,8 @@ expect_all_tests_passed() {
   if grep '(Skipped)' "$log" >&2; then fail "tests skipped on a machine set up for them"; fi
 }
 
-say "a minimal Debian $suite from $mirror"
+[ -n "$mirror" ] || fail "no apt sources on this machine to take Debian's archive from"
+say "a minimal Debian $suite from the archive in $mirror"
 start=$(date +%s.%N)
 mmdebstrap --quiet --variant=minbase --mode=root "$suite" "$work/base" "$mirror"
 say "mmdebstrap: $(seconds_since "$start") s"
