@@ -56,11 +56,11 @@ std::string_view result_text(char (&text)[kResultValueCapacity], double value) {
 
 void write_result(std::string_view label, double value) {
   char text[kResultValueCapacity];
-  std::string_view shown = result_text(text, value);
-  console::write(label);
-  console::write(" = ");
-  console::write(shown);
-  console::write(" hp\n");
+  console::Message line(console::out());
+  line.append(label);
+  line.append(" = ");
+  line.append(result_text(text, value));
+  line.append(" hp\n");
 }
 
 void report(const Horsepower& hp) {

@@ -40,7 +40,7 @@ bool VIN(std::string_view label, void* address, const Spec& spec, double default
   char reply[kTextCapacity];
   if (spec.code == codes::kText) {
     prompt.append(static_cast<const char*>(address));
-    prompt.append("] ? ");
+    append_closing(prompt, "");  // a text is its own default and has no unit
     read_reply(prompt, reply);
     scan_reply(reply, address, spec.code);
     return true;
