@@ -14,9 +14,6 @@ Environment process_environment();
 // whose TERM names such a terminfo entry); no colour where NO_COLOR is set and not empty.
 ScreenPlan plan_for(const Environment& environment, ScreenColours colours);
 
-// The terminal's size, 80x25 when it does not say.
-WindowSize window_size();
-
 // Keeps the plan's reset for the ways the program can end or stop, and resets the colours on each
 // of them when they were set. On POSIX systems these are the signals (see posix/job_control.h);
 // on Windows Ctrl-C, Ctrl-Break and closing the console window, after which the program ends as

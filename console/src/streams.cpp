@@ -82,7 +82,8 @@ void track_pending(std::string_view bytes) {
   publish_pending(length + bytes.size());
 }
 
-// A reply has been read: on a terminal its echoed Enter ended the line the prompt was on.
+// A reply has been read from standard input: on a terminal its echoed Enter ended the line the
+// prompt was on.
 void forget_pending_line() {
   lock_stream(stdout);
   publish_pending(0);
@@ -146,21 +147,13 @@ class StdinStream final : public Input {
     lock_stream(stdin);
     std::size_t kept = detail::take_line(next_stdin_byte, line, cap);
     unlock_stream(stdin);
+    forget_pending_line();
     return kept;
   }
 
  protected:
-  std::size_t read_some(char* buf, std::size_t n) override {
-    std::size_t k = 0;
-    char c;
-    lock_stream(stdin);
-    while (k < n && next_stdin_byte(c)) {
-      buf[k++] = c;
-      if (c == '\n') break;
-    }
-    unlock_stream(stdin);
-    return k;
-  }
+  // Never called: read_line above reads stdin itself, without the base class's buffer.
+  std::size_t read_some(char*, std::size_t) override { return 0; }
 };
 
 // The standard streams made ready for the program's bytes, then one of the stream objects.
@@ -247,9 +240,7 @@ std::size_t read_reply(char* line, std::size_t cap) {
     line[0] = '\0';
     return 0;
   }
-  std::size_t kept = in().read_line(line, cap);
-  forget_pending_line();
-  return kept;
+  return in().read_line(line, cap);
 }
 
 int finish_output() {

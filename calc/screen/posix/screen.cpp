@@ -23,6 +23,9 @@ ScreenPlan plan_for(const Environment& environment, ScreenColours colours) {
   return plan_screen(*facts, request.colour, colours);
 }
 
+namespace {
+
+// The terminal's size, 80x25 when it does not say.
 WindowSize window_size() {
   winsize size = {};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
@@ -30,6 +33,8 @@ WindowSize window_size() {
   }
   return {25, 80};
 }
+
+}  // namespace
 
 void set_up_screen(const ScreenPlan& plan) {
   if (!plan.controls_screen() || !wait_for_foreground()) return;

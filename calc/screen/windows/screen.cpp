@@ -89,6 +89,14 @@ void paint_with_attributes(const ScreenPlan& plan, const CONSOLE_SCREEN_BUFFER_I
   SetConsoleCursorPosition(output, top_left);
 }
 
+// The console window's size, from what the set-up read of it; 80x25 when it does not say.
+WindowSize window_size(const CONSOLE_SCREEN_BUFFER_INFO& info) {
+  int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+  int columns = info.srWindow.Right - info.srWindow.Left + 1;
+  if (rows > 0 && columns > 0) return {rows, columns};
+  return {25, 80};
+}
+
 }  // namespace
 
 Environment process_environment() {
@@ -101,16 +109,6 @@ ScreenPlan plan_for(const Environment& environment, ScreenColours colours) {
   ScreenRequest request = requested_screen(environment, UnsetTerm::console);
   if (!request.control) return {};
   return ecma48_plan(request.colour, colours);
-}
-
-WindowSize window_size() {
-  CONSOLE_SCREEN_BUFFER_INFO info;
-  if (GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info)) {
-    int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
-    int columns = info.srWindow.Right - info.srWindow.Left + 1;
-    if (rows > 0 && columns > 0) return {rows, columns};
-  }
-  return {25, 80};
 }
 
 void guard_terminal(const ScreenPlan& plan, bool) {
@@ -134,7 +132,7 @@ void set_up_screen(const ScreenPlan& plan) {
     return paint_with_attributes(plan, info);
   }
   changes |= kMode | (plan.sets_colours() ? kSequences : 0);
-  console::write(setup_sequence(plan, window_size()));
+  console::write(setup_sequence(plan, window_size(info)));
   console::out().flush();
 }
 
