@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../support/transcript.h"
+#include "expect_run.h"
 #include "process.h"
 
 namespace {
@@ -184,7 +185,7 @@ TEST(FaultsTest, EndToEnd) {
   };
   for (const auto& c : cases) {
     if (e2e::under_runner() && (c.options.stdin_closed || c.options.stdout_closed)) {
-      e2e::note_skipped(c.name, "the runner's own files may take the closed descriptor");
+      e2e::note_skipped(c.name, e2e::kClosedDescriptorSkip);
       continue;
     }
     if (!e2e::program_is_posix() && needs_posix(c.options, c.status)) {
@@ -192,11 +193,8 @@ TEST(FaultsTest, EndToEnd) {
       continue;
     }
     SCOPED_TRACE(c.name);
-    e2e::RunResult r = e2e::run(e2e::steamhp_program(STEAMHP_BINARY), c.options);
-    EXPECT_FALSE(r.timed_out);
-    EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.err, c.err);
-    EXPECT_EQ(r.status, c.status);
+    e2e::expect_run(e2e::run(e2e::steamhp_program(STEAMHP_BINARY), c.options), c.out, c.err,
+                    c.status);
   }
 }
 

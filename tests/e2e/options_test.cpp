@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../support/transcript.h"
+#include "expect_run.h"
 #include "process.h"
 
 namespace {
@@ -26,15 +27,6 @@ e2e::RunResult run_steamhp(std::vector<std::string> args, RunOptions options = {
 // What a usage error writes to standard error.
 std::string usage_error(const std::string& message) {
   return "steamhp: " + message + "\nTry 'steamhp --help' for more information.\n";
-}
-
-// The run ended by itself with this output, error output and status.
-void expect_run(const e2e::RunResult& r, const std::string& out, const std::string& err,
-                int status) {
-  EXPECT_FALSE(r.timed_out);
-  EXPECT_EQ(r.out, out);
-  EXPECT_EQ(r.err, err);
-  EXPECT_EQ(r.status, status);
 }
 
 const std::string& help_text() {
@@ -108,7 +100,7 @@ TEST(OptionsTest, ArgumentTable) {
     std::string shown_args;
     for (const std::string& arg : c.args) shown_args += " [" + arg + "]";
     SCOPED_TRACE("steamhp" + shown_args);
-    expect_run(run_steamhp(c.args), c.out, c.err, c.status);
+    e2e::expect_run(run_steamhp(c.args), c.out, c.err, c.status);
   }
 }
 
@@ -123,7 +115,7 @@ TEST(OptionsTest, NoScreenControlOnATerminal) {
     e2e::RunResult piped = run_steamhp({arg});
     e2e::RunResult r = run_steamhp({arg}, terminal);
     EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
-    expect_run(r, piped.out, piped.err, piped.status);
+    e2e::expect_run(r, piped.out, piped.err, piped.status);
   }
 }
 
@@ -143,8 +135,11 @@ TEST(OptionsTest, WriteErrors) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.err);
-    if (c.options.stdout_closed && e2e::under_runner()) continue;  // see under_runner()
-    expect_run(run_steamhp({c.arg}, c.options), "", c.err, 1);
+    if (c.options.stdout_closed && e2e::under_runner()) {
+      e2e::note_skipped(c.err, e2e::kClosedDescriptorSkip);
+      continue;
+    }
+    e2e::expect_run(run_steamhp({c.arg}, c.options), "", c.err, 1);
   }
 }
 

@@ -64,6 +64,9 @@ bool program_is_posix();
 inline constexpr const char* kPosixOnly =
     "a Windows program has no POSIX signals, and its console is no pseudo-terminal";
 
+inline constexpr const char* kClosedDescriptorSkip =
+    "the runner's own files may take the closed descriptor";
+
 // Says on standard output that a case was left out, and why.
 void note_skipped(const std::string& name, const char* reason);
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "../support/transcript.h"
+#include "expect_run.h"
 #include "process.h"
 
 namespace {
@@ -15,6 +16,20 @@ using testing_support::transcript;
 e2e::RunResult run_steamhp(const std::string& input, e2e::RunOptions options = {}) {
   options.input = input;
   return e2e::run(e2e::steamhp_program(STEAMHP_BINARY), options);
+}
+
+// Spelled out once, so that a wrong label, unit or default, which the transcripts built from the
+// program's own prompt table would share, is seen end to end.
+TEST(SteamhpE2eTest, AllDefaultsWordForWord) {
+  e2e::expect_run(run_steamhp("\n\n\n\n\n"),
+                  "STEAM ENGINE HORSEPOWER CALCULATION\n\n"
+                  "Steam pressure [60 psi] ? Stroke [1.5 in] ? Strokes per minute [1,000] ? "
+                  "Piston diameter [1.5 in] ? If single acting, enter zero for the following:\n"
+                  "Con rod diameter for double acting engine [0.25 in] ? \n"
+                  "Primary piston end hp produced = 0.4016 hp\n"
+                  "Secondary piston end hp produced = 0.3905 hp\n"
+                  "Total horsepower produced = 0.7921 hp\n",
+                  "", 0);
 }
 
 TEST(SteamhpE2eTest, TranscriptsOnAPipe) {
@@ -45,11 +60,7 @@ TEST(SteamhpE2eTest, TranscriptsOnAPipe) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    e2e::RunResult r = run_steamhp(c.input);
-    EXPECT_FALSE(r.timed_out);
-    EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.status, 0);
+    e2e::expect_run(run_steamhp(c.input), c.out, "", 0);
   }
 }
 

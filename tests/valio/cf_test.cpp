@@ -81,11 +81,14 @@ TEST(ParseSpecTest, DescribesTheSpec) {
 
 TEST(ParseSpecTest, OneParseServesManyValues) {
   const valio::Spec spec = valio::parse_spec("%.2lf m");
-  for (double v : {0.0, 1234.5, -0.125}) {
-    valio::ValueText parsed_once, parsed_each_time;
-    ASSERT_TRUE(valio::format_value(&v, spec, parsed_once));
-    ASSERT_TRUE(valio::format_value(&v, "%.2lf m", parsed_each_time));
-    EXPECT_EQ(parsed_once.view(), parsed_each_time.view());
+  const struct {
+    double value;
+    const char* text;
+  } values[] = {{0.0, "0.00 m"}, {1234.5, "1,234.50 m"}, {-0.125, "-0.12 m"}};
+  for (const auto& c : values) {
+    valio::ValueText parsed_once;
+    ASSERT_TRUE(valio::format_value(&c.value, spec, parsed_once));
+    EXPECT_EQ(parsed_once.view(), c.text);
   }
   testing_support::ConsoleCapture capture("7\n");
   double v = 2.5;
