@@ -20,9 +20,9 @@ namespace {
 // with up to 17 significant digits: 309 integer digits, or 324 zeros after the point and 17 more.
 constexpr std::size_t kScratch = 400;
 
-// The text that printf writes for `value` with "%.*f" or "%.*e", in the "C" locale.
+// The text that printf writes for `value` with "%.*f" or "%.*e". Called, as read_back is, under
+// the entry point's C-locale scope: one switch per conversion, not one per step of the search.
 int print(char* out, std::size_t cap, double value, std::chars_format form, int precision) {
-  CLocaleScope c_locale;
   return std::snprintf(out, cap, form == std::chars_format::fixed ? "%.*f" : "%.*e", precision,
                        value);
 }
@@ -35,7 +35,6 @@ std::to_chars_result copy_out(const char* text, std::size_t size, char* first, c
 
 template <typename Real>
 Real read_back(const char* text) {
-  CLocaleScope c_locale;
   if constexpr (sizeof(Real) == sizeof(float)) {
     return std::strtof(text, nullptr);
   } else {
@@ -132,6 +131,7 @@ std::size_t fixed_from_scientific(const char* text, char* out) {
 
 template <typename Real>
 std::to_chars_result shortest(char* first, char* last, Real value, std::chars_format form) {
+  CLocaleScope c_locale;
   char text[kScratch];
   if (!std::isfinite(value)) {
     int n = print(text, sizeof text, value, form, 0);
@@ -228,6 +228,7 @@ std::to_chars_result real_to_chars(char* first, char* last, float value, std::ch
 
 std::to_chars_result real_to_chars(char* first, char* last, double value, std::chars_format form,
                                    int precision) {
+  CLocaleScope c_locale;
   char text[kScratch];
   int n = print(text, sizeof text, value, form, precision);
   if (n < 0) return {last, std::errc::value_too_large};
