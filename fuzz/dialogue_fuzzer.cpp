@@ -32,10 +32,11 @@ std::string result_line(std::string_view label, double hp) {
 // Indicated horsepower P * L * A * N / 33000 at each end, products taken left to right.
 std::string expected_results(std::string_view input) {
   // The answers in the order asked, each prompt's default where the reply holds no number.
-  double answers[std::size(steamhp::kPrompts)];
-  for (std::size_t i = 0; i < std::size(answers); ++i) {
-    answers[i] = next_answer(input, steamhp::kPrompts[i].default_value);
-  }
+  // The defaults as the user sees them, written out here rather than taken from the program.
+  const double defaults[] = {60, 1.5, 1000, 1.5, 0.25};
+  static_assert(std::size(defaults) == std::size(steamhp::kPrompts), "one default per prompt");
+  double answers[std::size(defaults)];
+  for (std::size_t i = 0; i < std::size(answers); ++i) answers[i] = next_answer(input, defaults[i]);
   const double pressure = answers[0];
   const double stroke_ft = answers[1] / 12;
   const double per_minute = answers[2];
@@ -49,9 +50,9 @@ std::string expected_results(std::string_view input) {
     const double annulus = piston_area - (rod * quarter_pi) * rod;
     secondary = (((pressure * stroke_ft) * annulus) * per_minute) / 33000;
   }
-  return "\n" + result_line(steamhp::kPrimaryLabel, primary) +
-         result_line(steamhp::kSecondaryLabel, secondary) +
-         result_line(steamhp::kTotalLabel, primary + secondary);
+  return "\n" + result_line("Primary piston end hp produced", primary) +
+         result_line("Secondary piston end hp produced", secondary) +
+         result_line("Total horsepower produced", primary + secondary);
 }
 
 // The sign of a NaN that arithmetic on two NaNs gives is not defined (it follows the operand the
