@@ -52,7 +52,8 @@ release:
 
 # Windows: `make windows` cross-builds steamhp.exe with MinGW-w64 (in WINDOWS_DIR), `make
 # windows-test` builds the tests too and runs them under Wine, `make windows-package` makes the
-# zip. tools/deps.sh lists the Debian packages they need (STEAMHP_WINDOWS_PACKAGES).
+# zip. tools/deps.sh lists the Debian packages they need (STEAMHP_WINDOWS_PACKAGES, on top of
+# the build and test lists).
 WINDOWS_DIR ?= build-windows
 WINDOWS_FLAGS = -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release
 WINE_ENV = env WINEPREFIX=$(abspath $(WINDOWS_DIR))/wineprefix WINEDEBUG=-all

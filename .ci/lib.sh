@@ -18,3 +18,7 @@ Con rod diameter for double acting engine [0.25 in] ?
 Primary piston end hp produced = 0.4016 hp
 Secondary piston end hp produced = 0.3905 hp
 Total horsepower produced = 0.7921 hp'
+
+# The project's version, from the one place that gives it.
+# shellcheck disable=SC2034 # for the steps
+steamhp_version=$(sed -n 's/^project(steamhp VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)

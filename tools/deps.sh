@@ -7,9 +7,10 @@ STEAMHP_BUILD_PACKAGES="build-essential cmake libncurses-dev"
 # the tests in a terminal drive.
 STEAMHP_TEST_PACKAGES="googletest libgtest-dev locales tmux python3-pyte"
 STEAMHP_TEST_LOCALE=de_DE.UTF-8
-# The Windows build from Linux: MinGW-w64 (the win32 thread model), Wine to run it, GoogleTest's
-# sources for the cross compiler, and groff for the plain-text manual in the zip.
-STEAMHP_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-win32 wine wine64 googletest groff-base tmux cmake make"
+# The Windows build from Linux, on top of the build and test packages (whose googletest gives the
+# cross compiler GoogleTest's sources): MinGW-w64 (the win32 thread model), Wine to run it, and
+# groff for the plain-text manual in the zip.
+STEAMHP_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-win32 wine wine64 groff-base"
 
 deps_say() {
   echo "steamhp: $*" >&2

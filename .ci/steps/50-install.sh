@@ -7,8 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . .ci/lib.sh
-need_packages build-essential cmake dpkg-dev file man-db groff-base pkg-config googletest \
-  libgtest-dev
+need_packages $STEAMHP_BUILD_PACKAGES $STEAMHP_TEST_PACKAGES dpkg-dev file man-db groff-base pkg-config
 
 say() { echo "50-install: $*"; }
 fail() {
@@ -32,7 +31,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-version=$(sed -n 's/^project(steamhp VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$steamhp_version
 cmake_consumer_output="valio = $version
 Total = 1,234,567.25
 Count = 1,000

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . .ci/lib.sh
-need_packages build-essential cmake file binutils
+need_packages $STEAMHP_BUILD_PACKAGES file binutils
 
 say() { echo "55-release: $*"; }
 fail() {
@@ -14,7 +14,7 @@ fail() {
 }
 
 release=build-release
-version=$(sed -n 's/^project(steamhp VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$steamhp_version
 tarball=$release/steamhp-$version-linux-x86_64.tar.gz
 top=steamhp-$version-linux-x86_64
 work=$(mktemp -d)

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/../.."
 
 # The package names are single words: split them.
 # shellcheck disable=SC2086
-need_packages $STEAMHP_WINDOWS_PACKAGES
+need_packages $STEAMHP_BUILD_PACKAGES $STEAMHP_TEST_PACKAGES $STEAMHP_WINDOWS_PACKAGES
 
 root=$PWD
 windows_dir=$root/build-windows-ci
@@ -105,7 +105,7 @@ fi
 echo "ci: windows: all $compared transcripts are the same as Linux's"
 
 make windows-package WINDOWS_DIR="$windows_dir"
-zip=$windows_dir/steamhp-$(sed -n 's/^project(steamhp VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-windows-x86_64.zip
+zip=$windows_dir/steamhp-$steamhp_version-windows-x86_64.zip
 unzip -l "$zip"
 echo "ci: windows: steamhp.exe is $(stat -c %s "$exe") bytes as built;" \
   "$(unzip -l "$zip" | awk '/steamhp.exe$/ { print $1 }') bytes stripped in the zip"
