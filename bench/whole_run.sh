@@ -44,7 +44,7 @@ command -v readelf >/dev/null || fail "needs readelf"
 
 needed() { readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort; }
 
-[ -z "$(needed "$static_steamhp")" ] && ! readelf -l "$static_steamhp" | grep -q INTERP ||
+[ -z "$(needed "$static_steamhp")" ] && ! grep -q INTERP <<<"$(readelf -l "$static_steamhp")" ||
   fail "$static_steamhp is not a static executable"
 
 work=$(mktemp -d)

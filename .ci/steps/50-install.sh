@@ -77,7 +77,7 @@ check_manual_page() {
   local page=$1 warnings
   warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "man reports for $page: $warnings"
-  MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q 'steamhp - indicated horsepower' ||
+  grep -q 'steamhp - indicated horsepower' <<<"$(MANWIDTH=80 man -l "$page" 2>/dev/null)" ||
     fail "$page does not render its NAME line"
 }
 
@@ -129,7 +129,7 @@ cmake -S tests/consumer/plugin -B "$work/consumer-plugin" -DCMAKE_PREFIX_PATH="$
 cmake --build "$work/consumer-plugin" >/dev/null
 expect_output "plugin loaded by a host" "$pkgconfig_consumer_output" \
   "$(printf '75\n' | "$work/consumer-plugin/host")"
-if exported_names "$work/consumer-plugin/plugin.so" | grep -q 'valio::\|console::'; then
+if grep -q 'valio::\|console::' <<<"$(exported_names "$work/consumer-plugin/plugin.so")"; then
   fail "the plugin exports valio's routines as its own"
 fi
 
@@ -138,7 +138,7 @@ cmake -S . -B "$work/shared" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
   -DSTEAMHP_WERROR=ON >/dev/null
 # The whole suite, linked to the shared libraries, reaches all it uses of them.
 cmake --build "$work/shared" -j "$(nproc)" >/dev/null
-ldd "$work/shared/tests/valio_test" | grep -q 'libvalio\.so' || fail "valio_test is not linked shared"
+grep -q 'libvalio\.so' <<<"$(ldd "$work/shared/tests/valio_test")" || fail "valio_test is not linked shared"
 ctest --test-dir "$work/shared" -j "$(nproc)" --output-on-failure >"$work/shared-ctest.log" ||
   { tail -n 40 "$work/shared-ctest.log"; fail "the suite on the shared libraries"; }
 shared=$work/shared-prefix
@@ -149,7 +149,7 @@ for lib in libvalio libvalio_console; do
   [ "$(readlink "$shared_libdir/$lib.so")" = "$lib.so.$major" ] &&
     [ "$(readlink "$shared_libdir/$lib.so.$major")" = "$lib.so.$version" ] ||
     fail "$lib.so is not linked to $lib.so.$major and $lib.so.$version"
-  readelf -d "$shared_libdir/$lib.so.$version" | grep -q "Library soname: \[$lib.so.$major\]" ||
+  grep -q "Library soname: \[$lib.so.$major\]" <<<"$(readelf -d "$shared_libdir/$lib.so.$version")" ||
     fail "$lib.so.$version lacks the soname $lib.so.$major"
   check_exports "$shared_libdir/$lib.so.$version" "$shared/include"
 done
@@ -160,7 +160,7 @@ cmake -S tests/consumer/cmake -B "$work/consumer-shared" -DCMAKE_PREFIX_PATH="$s
 cmake --build "$work/consumer-shared" >/dev/null
 expect_output "CMake consumer (shared)" "$cmake_consumer_output" \
   "$("$work/consumer-shared/consumer" </dev/null)"
-ldd "$work/consumer-shared/consumer" | grep -q "libvalio.so.$major => $shared_libdir/" ||
+grep -q "libvalio.so.$major => $shared_libdir/" <<<"$(ldd "$work/consumer-shared/consumer")" ||
   fail "the shared consumer does not load $shared_libdir/libvalio.so.$major"
 
 say "add_subdirectory of the source tree"
@@ -178,12 +178,13 @@ for t in steamhp valio_test steamhp_e2e_test reply_fuzzer valio_bench; do
 done
 grep -qx valio <<<"$targets" && grep -qx console <<<"$targets" ||
   fail "add_subdirectory lacks the valio libraries"
-ctest --test-dir "$sub" -N | grep -q 'Total Tests: 0' || fail "add_subdirectory added tests"
+grep -q 'Total Tests: 0' <<<"$(ctest --test-dir "$sub" -N)" || fail "add_subdirectory added tests"
 cmake --install "$sub" --prefix "$work/subdirectory-prefix" >/dev/null
 [ ! -e "$work/subdirectory-prefix" ] || fail "add_subdirectory installs files"
 # The project's warning flags stay on its own code.
-if grep '"command"' "$sub/compile_commands.json" | grep 'consumer/cmake/main\.cpp' |
-  grep -q -- ' -W'; then
+consumer_command=$(grep '"command"' "$sub/compile_commands.json" | grep 'consumer/cmake/main\.cpp') ||
+  fail "no compile command for the consumer's main.cpp"
+if grep -q -- ' -W' <<<"$consumer_command"; then
   fail "the consumer's code is compiled with valio's warning flags"
 fi
 
@@ -192,9 +193,9 @@ say "Debian packages"
 runtime_deb=$(ls "$work"/packages/steamhp_*.deb)
 dev_deb=$(ls "$work"/packages/libvalio-dev_*.deb)
 # The program carries its C++ runtime (calc/CMakeLists.txt), so the C library is what it needs.
-dpkg-deb -f "$runtime_deb" Depends | grep -q 'libc6' || fail "steamhp lacks its dependencies"
+grep -q 'libc6' <<<"$(dpkg-deb -f "$runtime_deb" Depends)" || fail "steamhp lacks its dependencies"
 for p in steamhp libvalio-dev; do
-  if dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+  if grep -q 'install ok installed' <<<"$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)"; then
     fail "$p is installed already; not touching it"
   fi
 done

@@ -37,7 +37,7 @@ program=$work/$top/bin/steamhp
 say "a static-pie executable"
 file "$program" | tee "$work/file"
 grep -q 'static-pie linked' "$work/file" || fail "file does not call it static-pie"
-readelf -h "$program" | grep -q 'Type: *DYN' || fail "not position-independent"
+grep -q 'Type: *DYN' <<<"$(readelf -h "$program")" || fail "not position-independent"
 ! readelf -d "$program" | grep NEEDED || fail "it needs shared libraries"
 ! readelf -l "$program" | grep -i interp || fail "it asks for a program interpreter"
 

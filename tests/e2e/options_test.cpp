@@ -125,18 +125,21 @@ TEST(OptionsTest, WriteErrors) {
   RunOptions closed;
   closed.stdout_closed = true;
   const struct {
+    const char* name;
     const char* arg;
     RunOptions options;
     std::string err;
   } cases[] = {
-      {"--help", full, "steamhp: write error: No space left on device\n"},
-      {"--version", full, "steamhp: write error: No space left on device\n"},
-      {"--help", closed, "steamhp: write error: Bad file descriptor\n"},
+      {"--help on a full disk", "--help", full, "steamhp: write error: No space left on device\n"},
+      {"--version on a full disk", "--version", full,
+       "steamhp: write error: No space left on device\n"},
+      {"--help with standard output closed", "--help", closed,
+       "steamhp: write error: Bad file descriptor\n"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.err);
+    SCOPED_TRACE(c.name);
     if (c.options.stdout_closed && e2e::under_runner()) {
-      e2e::note_skipped(c.err, e2e::kClosedDescriptorSkip);
+      e2e::note_skipped(c.name, e2e::kClosedDescriptorSkip);
       continue;
     }
     e2e::expect_run(run_steamhp({c.arg}, c.options), "", c.err, 1);

@@ -217,7 +217,7 @@ expect_marker_in_default_colours() { expect_row_end_colours "after the program" 
 
 raw_output() { cat "$work/$run.raw"; }
 expect_no_control_sequence() {
-  ! raw_output | grep -q $'\e' || fail "the program wrote a control sequence: $(raw_output | cat -v)"
+  ! grep -q $'\e' "$work/$run.raw" || fail "the program wrote a control sequence: $(raw_output | cat -v)"
 }
 
 # xterm-256color's entry: the 80-column request, background green and text bright yellow, then
@@ -314,7 +314,7 @@ wait_until "the second prompt" last_row_ends_with "${PROMPTS[1]}"
 tm send-keys -t "$run" C-z
 wait_until "the text while stopped" raw_has "while stopped"
 colours_again() {
-  raw_output | sed -n '/while stopped/,$p' | grep -qF $'\e[42m\e[93m'"${PROMPTS[1]}"
+  grep -qF $'\e[42m\e[93m'"${PROMPTS[1]}" <<<"$(sed -n '/while stopped/,$p' "$work/$run.raw")"
 }
 wait_until "the colours set again" colours_again
 tm send-keys -t "$run" Enter
@@ -339,7 +339,7 @@ expect_screen "${DEFAULT_SCREEN[@]}" "after the program"
 expect_colours . 0 24
 if ! $windows; then
   raw_has $'\e[2J' || fail "no clear with NO_COLOR"
-  ! raw_output | grep -q $'\e\\[[0-9;]*m' || fail "colours set with NO_COLOR: $(raw_output | cat -v)"
+  ! grep -q $'\e\\[[0-9;]*m' "$work/$run.raw" || fail "colours set with NO_COLOR: $(raw_output | cat -v)"
 fi
 
 # TERM=dumb: no control sequence, so the shell's text is still on the screen. (Wine's console
