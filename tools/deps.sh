@@ -76,8 +76,10 @@ install_packages() {
 # Generates the test locale unless the system has it.
 install_test_locale() {
   deps_language=${STEAMHP_TEST_LOCALE%.*}
-  # `locale -a` spells it de_DE.utf8 on Debian.
-  locale -a 2>/dev/null | grep -ix "$deps_language\\.utf-\\{0,1\\}8" >/dev/null && return 0
+  # `locale -a` spells it de_DE.utf8 on Debian. Its list is read whole before it is searched: a
+  # search that stops at the first match would end `locale` with SIGPIPE under pipefail.
+  deps_locales=$(locale -a 2>/dev/null)
+  printf '%s\n' "$deps_locales" | grep -ix "$deps_language\\.utf-\\{0,1\\}8" >/dev/null && return 0
   deps_say "generating the locale $STEAMHP_TEST_LOCALE"
   as_root localedef -i "$deps_language" -f UTF-8 "$STEAMHP_TEST_LOCALE"
 }
