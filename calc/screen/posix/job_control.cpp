@@ -89,6 +89,9 @@ extern "C" void show_again(int) {
 }  // namespace
 
 void guard_terminal(const ScreenPlan& plan, bool output_is_terminal) {
+  // With no colours to take back and no prompt to show again, every handler would end up doing
+  // what the default action does.
+  if (!plan.sets_colours() && !output_is_terminal) return;
   guarded = plan;
   prompt_again = output_is_terminal;
   for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
