@@ -35,27 +35,11 @@ TERMINFO = sys.argv[2] if len(sys.argv) > 2 else None
 ROWS, COLUMNS = 25, 80
 TIMEOUT = float(os.environ.get("STEAMHP_TERMINAL_TIMEOUT", "30"))
 
-PROMPTS = [
-    "Steam pressure [60 psi] ? ",
-    "Stroke [1.5 in] ? ",
-    "Strokes per minute [1,000] ? ",
-    "Piston diameter [1.5 in] ? ",
-    "Con rod diameter for double acting engine [0.25 in] ? ",
-]
-DEFAULT_SCREEN = [
-    "STEAM ENGINE HORSEPOWER CALCULATION",
-    "",
-    "Steam pressure [60 psi] ?",
-    "Stroke [1.5 in] ?",
-    "Strokes per minute [1,000] ?",
-    "Piston diameter [1.5 in] ?",
-    "If single acting, enter zero for the following:",
-    "Con rod diameter for double acting engine [0.25 in] ?",
-    "",
-    "Primary piston end hp produced = 0.4016 hp",
-    "Secondary piston end hp produced = 0.3905 hp",
-    "Total horsepower produced = 0.7921 hp",
-]
+# The screen after a run that takes every default, and the prompts as the program writes them.
+with open(os.path.join(os.path.dirname(os.path.realpath(__file__)), "all_defaults_screen.txt"),
+          encoding="ascii") as screen_file:
+    DEFAULT_SCREEN = screen_file.read().splitlines()
+PROMPTS = [row + " " for row in DEFAULT_SCREEN if row.endswith(" ?")]
 
 # The program's colours as pyte keeps them: bright yellow is brown with bold, whether it came as
 # SGR 93 or as SGR 33 and 1.
@@ -393,7 +377,7 @@ def check_stop_then_bg_then_fg():
     for prompt in PROMPTS[2:]:
         shown = session.wait_for(case, prompt.encode(), shown)
         session.send(b"\r")
-    total = "Total horsepower produced = 0.7921 hp"
+    total = DEFAULT_SCREEN[-1]
     done = session.wait_for(case, total.encode(), shown)
     expect_text_colours(case, session.screen, session.screen.text().index(total), total,
                         YELLOW_ON_GREEN)

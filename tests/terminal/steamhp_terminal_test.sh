@@ -238,22 +238,13 @@ else
   readonly COLOUR_TERM="TERM=xterm-256color"
 fi
 readonly ENV_COLOUR="env -u NO_COLOR $COLOUR_TERM"
-readonly -a DEFAULT_SCREEN=(
-  "STEAM ENGINE HORSEPOWER CALCULATION"
-  ""
-  "Steam pressure [60 psi] ?"
-  "Stroke [1.5 in] ?"
-  "Strokes per minute [1,000] ?"
-  "Piston diameter [1.5 in] ?"
-  "If single acting, enter zero for the following:"
-  "Con rod diameter for double acting engine [0.25 in] ?"
-  ""
-  "Primary piston end hp produced = 0.4016 hp"
-  "Secondary piston end hp produced = 0.3905 hp"
-  "Total horsepower produced = 0.7921 hp"
-)
-readonly -a PROMPTS=("Steam pressure [60 psi] ?" "Stroke [1.5 in] ?" "Strokes per minute [1,000] ?"
-  "Piston diameter [1.5 in] ?" "Con rod diameter for double acting engine [0.25 in] ?")
+# The screen after a run that takes every default, and its prompts (the rows that end in " ?",
+# without the space the program writes after the question mark).
+screen_file=$(dirname "$(realpath "${BASH_SOURCE[0]}")")/all_defaults_screen.txt
+mapfile -t DEFAULT_SCREEN <"$screen_file"
+mapfile -t PROMPTS < <(grep ' ?$' "$screen_file")
+readonly DEFAULT_SCREEN PROMPTS
+readonly DEFAULT_TOTAL=${DEFAULT_SCREEN[-1]}
 
 # Answers the five prompts in turn with the arguments (none: Enter at each).
 answer_all() {
@@ -326,7 +317,7 @@ stopping=${raw%%while stopped*}
 [[ ${stopping##*"${PROMPTS[1]}"} == *"$XTERM_RESET"* ]] || fail "no reset between the prompt and the stop"
 expect_row_end_colours "while stopped" .
 expect_row_end_colours "${PROMPTS[4]}" Y
-expect_row_end_colours "Total horsepower produced = 0.7921 hp" Y
+expect_row_end_colours "$DEFAULT_TOTAL" Y
 expect_marker_in_default_colours
 fi
 
@@ -351,7 +342,7 @@ finish
 expect_status 0
 expect_no_control_sequence
 [ "${rows[0]-}" = "text left by the shell" ] || fail "row 0 is '${rows[0]-}'"
-[ "${rows[12]-}" = "Total horsepower produced = 0.7921 hp" ] || fail "row 12 is '${rows[12]-}'"
+[ "${rows[12]-}" = "$DEFAULT_TOTAL" ] || fail "row 12 is '${rows[12]-}'"
 fi
 
 # Standard output a pipe (through tee, so the prompts still show). Not under Wine, whose console
@@ -364,7 +355,7 @@ finish
 expect_status 0
 expect_no_control_sequence
 ! grep -q $'\e' "$work/piped.out" || fail "control sequences on the pipe"
-grep -qx "Total horsepower produced = 0.7921 hp" "$work/piped.out" || fail "no results on the pipe"
+grep -qxF "$DEFAULT_TOTAL" "$work/piped.out" || fail "no results on the pipe"
 fi
 
 if ((failures > 0)); then
