@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "c_locale.h"
+#include "chars.h"
 
 namespace valio::detail {
 namespace {
@@ -143,7 +144,7 @@ std::to_chars_result shortest(char* first, char* last, Real value, std::chars_fo
   // "%.0f" does: every fixed text of it has as many characters, and the exact one is the closest.
   const char* e = std::strchr(text, 'e');
   int digits = 0;
-  for (const char* p = text; p != e; ++p) digits += *p >= '0' && *p <= '9';
+  for (const char* p = text; p != e; ++p) digits += is_digit(*p);
   if (std::atoi(e + 1) >= digits - 1) {
     int n = print(text, sizeof text, value, std::chars_format::fixed, 0);
     return copy_out(text, static_cast<std::size_t>(n), first, last);
@@ -157,9 +158,7 @@ std::to_chars_result shortest(char* first, char* last, Real value, std::chars_fo
 // exponent when it has digits; in hex digits with a 'p' exponent. 0 when there is no digit.
 std::size_t number_extent(const char* first, const char* last, std::chars_format form) {
   const bool hex = form == std::chars_format::hex;
-  auto is_mantissa_digit = [hex](char c) {
-    return (c >= '0' && c <= '9') || (hex && ((c | 0x20) >= 'a' && (c | 0x20) <= 'f'));
-  };
+  auto is_mantissa_digit = [hex](char c) { return hex ? is_hex_digit(c) : is_digit(c); };
   const char* p = first;
   if (p != last && *p == '-') ++p;
   const char* digits = p;
@@ -172,11 +171,11 @@ std::size_t number_extent(const char* first, const char* last, std::chars_format
     if (count == 0) return 0;
   }
   if (count == 0) return 0;
-  if (p != last && (*p | 0x20) == (hex ? 'p' : 'e')) {
+  if (p != last && lower(*p) == (hex ? 'p' : 'e')) {
     const char* q = p + 1;
     if (q != last && (*q == '+' || *q == '-')) ++q;
     const char* exponent = q;
-    while (q != last && *q >= '0' && *q <= '9') ++q;
+    while (q != last && is_digit(*q)) ++q;
     if (q != exponent) p = q;
   }
   return static_cast<std::size_t>(p - first);
@@ -203,12 +202,7 @@ std::from_chars_result read_real(const char* first, const char* last, Real& valu
   CLocaleScope c_locale;
   const int saved_errno = errno;
   errno = 0;
-  Real r;
-  if constexpr (sizeof(Real) == sizeof(float)) {
-    r = std::strtof(text, nullptr);
-  } else {
-    r = std::strtod(text, nullptr);
-  }
+  const Real r = read_back<Real>(text);
   const bool out_of_range = errno == ERANGE && (std::isinf(r) || r == 0);
   errno = saved_errno;
   if (out_of_range) return {first + n, std::errc::result_out_of_range};

@@ -35,8 +35,7 @@ bool is_group(const char* at) {
 // three digits, up to the last group that no digit follows. False when the reply does not begin
 // so.
 bool find_grouped_number(const char* reply, const char*& begin, const char*& end) {
-  const char* p = reply;
-  while (detail::is_scan_space(*p)) ++p;
+  const char* p = detail::skip_scan_space(reply);
   if (*p == '+' || *p == '-') ++p;
   begin = p;
   while (detail::is_digit(*p) && p - begin < 3) ++p;

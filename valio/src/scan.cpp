@@ -17,19 +17,6 @@
 namespace valio::detail {
 namespace {
 
-char lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-
-bool is_hex_digit(char c) {
-  return is_digit(c) || (lower(c) >= 'a' && lower(c) <= 'f');
-}
-
-const char* skip_space(const char* p) {
-  while (is_scan_space(*p)) ++p;
-  return p;
-}
-
 // An optional sign at `p`, stepped over.
 bool take_sign(const char*& p) {
   if (*p != '+' && *p != '-') return false;
@@ -128,6 +115,7 @@ constexpr long kExponentLimit = 100000;
 struct Canonical {
   char text[kKept + 24];
   int size = 0;
+  int digits = 0;  // of the text, before its exponent
   long scale = 0;  // in decimal or binary digits' worth, as the exponent letter says
   bool zero = true;
 };
@@ -200,6 +188,7 @@ bool canonical_form(const char* begin, const char* end, bool hex, Canonical& c) 
   c.scale += exponent;
   if (c.scale > kExponentLimit) c.scale = kExponentLimit;
   if (c.scale < -kExponentLimit) c.scale = -kExponentLimit;
+  c.digits = c.size;
   append_exponent(c, hex ? 'p' : 'e', c.scale);
   return true;
 }
@@ -207,14 +196,12 @@ bool canonical_form(const char* begin, const char* end, bool hex, Canonical& c) 
 // Whether the canonical digits, read as a fraction below 1 and scaled, are at least 1: a real
 // out of range is then infinite, otherwise zero.
 bool at_least_one(const Canonical& c, bool hex) {
-  int digits = 0;
-  while (digits < c.size && c.text[digits] != (hex ? 'p' : 'e')) ++digits;
-  return c.scale + static_cast<long>(digits) * (hex ? 4 : 1) > 0;
+  return c.scale + static_cast<long>(c.digits) * (hex ? 4 : 1) > 0;
 }
 
 template <typename Real>
 bool scan_real_number(const char* text, Real& value) {
-  const char* p = skip_space(text);
+  const char* p = skip_scan_space(text);
   const bool negative = take_sign(p);
   Real magnitude;
   if (lower(*p) == 'i' || lower(*p) == 'n') {
@@ -253,7 +240,7 @@ bool scan_character(const char* text, char& value) {
 
 // strtoll's reading: beyond the range it gives the nearer end.
 bool scan_signed(const char* text, long long& value) {
-  const char* p = skip_space(text);
+  const char* p = skip_scan_space(text);
   const bool negative = take_sign(p);
   unsigned long long magnitude;
   bool overflow;
@@ -272,7 +259,7 @@ bool scan_signed(const char* text, long long& value) {
 // strtoull's reading: a minus sign negates modulo 2^64, a magnitude beyond the range gives the
 // largest value whatever the sign.
 bool scan_unsigned(const char* text, unsigned long long& value) {
-  const char* p = skip_space(text);
+  const char* p = skip_scan_space(text);
   const bool negative = take_sign(p);
   unsigned long long magnitude;
   bool overflow;

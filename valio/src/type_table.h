@@ -23,7 +23,7 @@ enum class Scan : unsigned char {
 struct TypeInfo {
   Kind kind;
   std::size_t width;  // bytes of the variable; 0 for text, whose size is the caller's
-  bool is_signed;     // how an integer is extended when read
+  bool is_signed;     // how a character or integer is extended when read
   bool grouped;       // integer digits grouped in threes when written
   Scan scan;
 };

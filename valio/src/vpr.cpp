@@ -94,7 +94,7 @@ std::string format(const void* address, const Spec& spec) {
     console::Message message(text);
     if (!detail::compose_vpr(message, "", address, spec)) return {};
   }
-  return std::move(text.text());
+  return text.text();
 }
 
 }  // namespace valio

@@ -13,10 +13,9 @@ namespace steamhp::screen {
 //    128 + its number).
 //  - SIGTSTP, SIGTTIN, SIGTTOU: reset the attributes, then stop. Continued in the foreground, the
 //    program sets its colours again and, on a terminal, writes the line it was writing (a prompt)
-//    again;
-//    continued in the background, it sends nothing.
+//    again; continued in the background, it sends nothing.
 // A signal ignored at start (nohup, a background job of a shell without job control) stays
-// ignored.
+// ignored. With no colours planned and standard output no terminal, no handler is installed.
 
 // Whether the program may send screen control now: standard output is not its controlling
 // terminal (so no job control applies to it), or the program is that terminal's foreground job.
