@@ -1,13 +1,21 @@
 # Helpers for the CI steps. Sourced, not run.
 # shellcheck shell=bash
 
-# as_root, install_packages and the package lists the build and the tests need.
+# as_root, install_packages (the Debian packages among its arguments that are not installed
+# yet), deps_installed and the package lists the build and the tests need.
 . "$(dirname "${BASH_SOURCE[0]}")/../tools/deps.sh"
 
-# Installs the Debian packages among the arguments that are not installed yet.
-need_packages() {
-  install_packages "$@"
+# Messages of the step that sources this, under its name ("50-install: ...").
+ci_step=$(basename "$0" .sh)
+say() { echo "$ci_step: $*"; }
+fail() {
+  echo "$ci_step: FAILED: $*" >&2
+  exit 1
 }
+
+# How many jobs builds and test runs take: JOBS when set, else one per processor.
+# shellcheck disable=SC2034 # for the steps
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # What the program writes for five empty replies, with no terminal.
 # shellcheck disable=SC2034 # for the steps

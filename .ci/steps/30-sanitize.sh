@@ -6,8 +6,7 @@ cd "$(dirname "$0")/../.."
 . .ci/lib.sh
 
 # The sanitizers' runtimes come in libclang-rt-14-dev, which clang only recommends.
-need_packages clang libclang-rt-14-dev
-jobs=$(nproc 2>/dev/null || echo 2)
+install_packages clang libclang-rt-14-dev
 export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 

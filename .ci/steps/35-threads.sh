@@ -5,8 +5,7 @@ cd "$(dirname "$0")/../.."
 . .ci/lib.sh
 
 # ThreadSanitizer's runtime comes in libclang-rt-14-dev, which clang only recommends.
-need_packages clang libclang-rt-14-dev
-jobs=$(nproc 2>/dev/null || echo 2)
+install_packages clang libclang-rt-14-dev
 cmake -S . -B build-tsan -DCMAKE_CXX_COMPILER=clang++ -DSTEAMHP_WERROR=ON \
   -DCMAKE_CXX_FLAGS="-fsanitize=thread -g" -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
 cmake --build build-tsan -j "$jobs" --target valio_threads_test

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 . .ci/lib.sh
 
-need_packages valgrind
+install_packages valgrind
 cmake --build build --target steamhp steamhp_e2e_test
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT

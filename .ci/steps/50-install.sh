@@ -7,13 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . .ci/lib.sh
-need_packages $STEAMHP_BUILD_PACKAGES $STEAMHP_TEST_PACKAGES dpkg-dev file man-db groff-base pkg-config
+install_packages $STEAMHP_BUILD_PACKAGES $STEAMHP_TEST_PACKAGES dpkg-dev file man-db groff-base pkg-config
 
-say() { echo "50-install: $*"; }
-fail() {
-  echo "50-install: FAILED: $*" >&2
-  exit 1
-}
 
 # Compares a command's output with what it should be.
 expect_output() {
@@ -89,7 +84,7 @@ grep -q "^\\.TH STEAMHP 1 .* \"steamhp $version\"" man/steamhp.1 ||
 say "build and install into a temporary prefix"
 cmake -S . -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DSTEAMHP_WERROR=ON \
   >/dev/null
-cmake --build "$work/build" -j "$(nproc)" >/dev/null
+cmake --build "$work/build" -j "$jobs" >/dev/null
 prefix=$work/prefix
 cmake --install "$work/build" --prefix "$prefix" >/dev/null
 for f in bin/steamhp share/man/man1/steamhp.1 include/valio/valio.h include/valio/typed.h \
@@ -137,9 +132,10 @@ say "shared libraries, found by find_package"
 cmake -S . -B "$work/shared" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
   -DSTEAMHP_WERROR=ON >/dev/null
 # The whole suite, linked to the shared libraries, reaches all it uses of them.
-cmake --build "$work/shared" -j "$(nproc)" >/dev/null
-grep -q 'libvalio\.so' <<<"$(ldd "$work/shared/tests/valio_test")" || fail "valio_test is not linked shared"
-ctest --test-dir "$work/shared" -j "$(nproc)" --output-on-failure >"$work/shared-ctest.log" ||
+cmake --build "$work/shared" -j "$jobs" >/dev/null
+grep -q 'libvalio\.so' <<<"$(ldd "$work/shared/tests/valio_test")" ||
+  fail "valio_test is not linked shared"
+ctest --test-dir "$work/shared" -j "$jobs" --output-on-failure >"$work/shared-ctest.log" ||
   { tail -n 40 "$work/shared-ctest.log"; fail "the suite on the shared libraries"; }
 shared=$work/shared-prefix
 cmake --install "$work/shared" --prefix "$shared" >/dev/null
@@ -149,7 +145,8 @@ for lib in libvalio libvalio_console; do
   [ "$(readlink "$shared_libdir/$lib.so")" = "$lib.so.$major" ] &&
     [ "$(readlink "$shared_libdir/$lib.so.$major")" = "$lib.so.$version" ] ||
     fail "$lib.so is not linked to $lib.so.$major and $lib.so.$version"
-  grep -q "Library soname: \[$lib.so.$major\]" <<<"$(readelf -d "$shared_libdir/$lib.so.$version")" ||
+  dynamic_section=$(readelf -d "$shared_libdir/$lib.so.$version")
+  grep -q "Library soname: \[$lib.so.$major\]" <<<"$dynamic_section" ||
     fail "$lib.so.$version lacks the soname $lib.so.$major"
   check_exports "$shared_libdir/$lib.so.$version" "$shared/include"
 done
@@ -182,7 +179,8 @@ grep -q 'Total Tests: 0' <<<"$(ctest --test-dir "$sub" -N)" || fail "add_subdire
 cmake --install "$sub" --prefix "$work/subdirectory-prefix" >/dev/null
 [ ! -e "$work/subdirectory-prefix" ] || fail "add_subdirectory installs files"
 # The project's warning flags stay on its own code.
-consumer_command=$(grep '"command"' "$sub/compile_commands.json" | grep 'consumer/cmake/main\.cpp') ||
+consumer_command=$(grep '"command"' "$sub/compile_commands.json" |
+  grep 'consumer/cmake/main\.cpp') ||
   fail "no compile command for the consumer's main.cpp"
 if grep -q -- ' -W' <<<"$consumer_command"; then
   fail "the consumer's code is compiled with valio's warning flags"
@@ -195,7 +193,7 @@ dev_deb=$(ls "$work"/packages/libvalio-dev_*.deb)
 # The program carries its C++ runtime (calc/CMakeLists.txt), so the C library is what it needs.
 grep -q 'libc6' <<<"$(dpkg-deb -f "$runtime_deb" Depends)" || fail "steamhp lacks its dependencies"
 for p in steamhp libvalio-dev; do
-  if grep -q 'install ok installed' <<<"$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)"; then
+  if deps_installed "$p"; then
     fail "$p is installed already; not touching it"
   fi
 done

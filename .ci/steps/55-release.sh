@@ -5,13 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . .ci/lib.sh
-need_packages $STEAMHP_BUILD_PACKAGES file binutils
+install_packages $STEAMHP_BUILD_PACKAGES file binutils
 
-say() { echo "55-release: $*"; }
-fail() {
-  echo "55-release: FAILED: $*" >&2
-  exit 1
-}
 
 release=build-release
 version=$steamhp_version
@@ -22,9 +17,8 @@ trap 'rm -rf "$work"' EXIT
 
 say "build the release with its tests"
 rm -f "$tarball"
-make release CMAKE_FLAGS="-DSTEAMHP_WERROR=ON -DBUILD_TESTING=ON"
-cmake --build "$release" -j "${JOBS:-$(nproc)}"
-ctest --test-dir "$release" --output-on-failure -j "${JOBS:-$(nproc)}"
+make release CMAKE_FLAGS="-DSTEAMHP_WERROR=ON -DBUILD_TESTING=ON" JOBS="$jobs"
+ctest --test-dir "$release" --output-on-failure -j "$jobs"
 
 say "the tarball"
 tar -tzf "$tarball" | tee "$work/contents"
@@ -45,11 +39,8 @@ say "run alone in an empty root"
 root=$work/root
 mkdir "$root"
 cp "$program" "$root/steamhp"
-results='Primary piston end hp produced = 0.4016 hp
-Secondary piston end hp produced = 0.3905 hp
-Total horsepower produced = 0.7921 hp'
-actual=$(printf '\n\n\n\n\n' | as_root chroot "$root" /steamhp | tail -n 3)
-[ "$actual" = "$results" ] || fail "with five empty replies it wrote:
+actual=$(printf '\n\n\n\n\n' | as_root chroot "$root" /steamhp)
+[ "$actual" = "$defaults_dialogue" ] || fail "with five empty replies it wrote:
 $actual"
 actual=$(as_root chroot "$root" /steamhp --version)
 [ "$actual" = "steamhp $version" ] || fail "--version wrote '$actual'"

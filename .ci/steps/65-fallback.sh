@@ -4,8 +4,8 @@
 # with them as with <charconv>.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. .ci/lib.sh
 
-jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build-fallback -DBUILD_TESTING=ON -DSTEAMHP_WERROR=ON -DVALIO_FORCE_CHARS_FALLBACK=ON
 cmake --build build-fallback -j "$jobs"
 ctest --test-dir build-fallback --output-on-failure -j "$jobs"

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/../.."
 . .ci/lib.sh
 
 # libFuzzer, like the sanitizers, comes in libclang-rt-14-dev.
-need_packages clang libclang-rt-14-dev
+install_packages clang libclang-rt-14-dev
 
 root=$PWD
 build=$root/build-fuzz-ci
@@ -15,7 +15,7 @@ seconds=${FUZZ_SECONDS:-60}
 CXX=clang++ cmake -S . -B "$build" -DSTEAMHP_FUZZ=ON -DSTEAMHP_WERROR=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 targets=(reply_fuzzer format_fuzzer dialogue_fuzzer)
-cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 
 # Options of one target beyond the common ones.
 target_options() {

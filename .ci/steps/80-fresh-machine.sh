@@ -11,7 +11,7 @@ cd "$(dirname "$0")/../.."
 # As root (chroot, mounts), in a mount namespace of its own: the mounts made here vanish with it,
 # whatever ends it.
 if [ -z "${STEAMHP_FRESH_NAMESPACE:-}" ]; then
-  need_packages mmdebstrap
+  install_packages mmdebstrap
   as_root unshare --mount --propagation private \
     env STEAMHP_FRESH_NAMESPACE=1 ${JOBS:+JOBS=$JOBS} bash "$0" "$@"
   exit
@@ -28,11 +28,6 @@ for sources in /etc/apt/sources.list.d/debian.sources /etc/apt/sources.list; do
 done
 user=newuser
 
-say() { echo "80-fresh-machine: $*"; }
-fail() {
-  echo "80-fresh-machine: FAILED: $*" >&2
-  exit 1
-}
 
 work=$(mktemp -d /var/tmp/steamhp-fresh.XXXXXX)
 mounts=()

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/../.."
 
 # The package names are single words: split them.
 # shellcheck disable=SC2086
-need_packages $STEAMHP_BUILD_PACKAGES $STEAMHP_TEST_PACKAGES $STEAMHP_WINDOWS_PACKAGES
+install_packages $STEAMHP_BUILD_PACKAGES $STEAMHP_TEST_PACKAGES $STEAMHP_WINDOWS_PACKAGES
 
 root=$PWD
 windows_dir=$root/build-windows-ci
@@ -36,7 +36,7 @@ done
 
 # The Linux program and the end-to-end harness, as `make test` left them.
 cmake -S . -B build >/dev/null
-cmake --build build -j "${JOBS:-$(nproc)}" --target steamhp steamhp_e2e_test
+cmake --build build -j "$jobs" --target steamhp steamhp_e2e_test
 linux=$root/build/bin/steamhp
 
 echo "ci: windows: end-to-end tests against steamhp.exe"

@@ -7,9 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 . .ci/lib.sh
 
-need_packages emscripten chromium nodejs
+install_packages emscripten chromium nodejs
 # A Node.js that carries its own npm (NodeSource's) conflicts with Debian's npm package.
-command -v npm >/dev/null || need_packages npm
+command -v npm >/dev/null || install_packages npm
 make web-test CMAKE_FLAGS=-DSTEAMHP_WERROR=ON
 echo "ci: the page's figures (build-web/artifacts/figures.txt):"
 cat build-web/artifacts/figures.txt
