@@ -42,13 +42,16 @@ bench:
 clean:
 	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(WEB_DIR) $(RELEASE_DIR) $(WINDOWS_DIR)
 
-# `make release`: the portable static executable and its tarball, in RELEASE_DIR.
+# `make release`: the portable static executable and its tarball, in RELEASE_DIR. As for
+# `program`, a new folder leaves the tests out and one configured with them keeps them; all is
+# built in parallel before it is packed.
 RELEASE_DIR ?= build-release
 .PHONY: release
 release:
 	cmake -S . -B $(RELEASE_DIR) -DSTEAMHP_STATIC_RELEASE=ON -DCMAKE_BUILD_TYPE=Release \
-	  -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
-	cmake --build $(RELEASE_DIR) --target release_tarball -j $(JOBS)
+	  $(if $(wildcard $(RELEASE_DIR)/CMakeCache.txt),,-DBUILD_TESTING=OFF) $(CMAKE_FLAGS)
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+	cmake --build $(RELEASE_DIR) --target release_tarball
 
 # Windows: `make windows` cross-builds steamhp.exe with MinGW-w64 (in WINDOWS_DIR), `make
 # windows-test` builds the tests too and runs them under Wine, `make windows-package` makes the
@@ -74,7 +77,8 @@ windows-test:
 	$(WINE_ENV) wine cmd /c exit </dev/null >/dev/null 2>&1
 	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS)
 
-windows-package: windows
+windows-package:
+	cmake -S . -B $(WINDOWS_DIR) $(WINDOWS_FLAGS) $(CMAKE_FLAGS)
 	cmake --build $(WINDOWS_DIR) -j $(JOBS)
 	cd $(WINDOWS_DIR) && cpack
 

@@ -1,7 +1,9 @@
-# How every valio library is built, static or shared (BUILD_SHARED_LIBS): position-independent, so
-# that a consumer's shared library can take in the static archive; exporting only what the headers
-# mark VALIO_API; a shared library named by its major version (libvalio.so.1 -> libvalio.so.1.0.0).
-# Each library's own identity (output and export name, C++17, alias) is set beside it.
+# How every valio library is built, static or shared (BUILD_SHARED_LIBS): C++17 for it and its
+# users, its public headers in the folder's include/ (installed under include/), the project's
+# warnings on its own code; position-independent, so that a consumer's shared library can take in
+# the static archive; exporting only what the headers mark VALIO_API; a shared library named by
+# its major version (libvalio.so.1 -> libvalio.so.1.0.0). Each library's own identity (output
+# and export name, alias) is set beside it.
 
 # The public headers generated for the build tree: valio/version.h and valio/export.h.
 set(valio_generated_include_dir ${PROJECT_BINARY_DIR}/include)
@@ -13,6 +15,10 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/export.h.in
 set(valio_symbol_map ${CMAKE_CURRENT_LIST_DIR}/valio.map)
 
 function(valio_library_build_settings target)
+  target_compile_features(${target} PUBLIC cxx_std_17)
+  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
+                                              $<INSTALL_INTERFACE:include>)
+  target_link_libraries(${target} PRIVATE $<BUILD_INTERFACE:steamhp_warnings>)
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON
                                              CXX_VISIBILITY_PRESET hidden
                                              VISIBILITY_INLINES_HIDDEN ON
