@@ -23,8 +23,17 @@
       selectionForeground: GREEN,
     },
   });
-  terminal.open(document.getElementById('terminal'));
+  const terminalElement = document.getElementById('terminal');
+  // Its frame in the terminal's own green, so that no other colour shows around the cells.
+  terminalElement.style.background = GREEN;
+  terminal.open(terminalElement);
   terminal.focus();
+
+  // Resolves once everything written to the terminal so far is drawn (its write is
+  // asynchronous).
+  function drawn() {
+    return new Promise((resolve) => terminal.write('', resolve));
+  }
 
   // Ctrl+C (or Ctrl+Shift+C) with text selected copies it, as in a terminal window: the
   // terminal leaves the key to the browser, whose copy the terminal fills with the selection.
@@ -110,7 +119,7 @@
     if (shownFirstPrompt === null) return;
     const shown = shownFirstPrompt;
     shownFirstPrompt = null;
-    terminal.write('', () =>
+    drawn().then(() =>
       requestAnimationFrame(() => shown(performance.mark('steamhp-first-prompt').startTime)));
   }
 
@@ -169,16 +178,14 @@
       return ranText;
     },
     // The terminal's 25 rows, right-trimmed, once what has been written to it is drawn.
-    screen() {
-      return new Promise((resolve) =>
-        terminal.write('', () => {
-          const buffer = terminal.buffer.active;
-          const rows = [];
-          for (let y = buffer.viewportY; y < buffer.viewportY + terminal.rows; ++y) {
-            rows.push(buffer.getLine(y).translateToString().trimEnd());
-          }
-          resolve(rows);
-        }));
+    async screen() {
+      await drawn();
+      const buffer = terminal.buffer.active;
+      const rows = [];
+      for (let y = buffer.viewportY; y < buffer.viewportY + terminal.rows; ++y) {
+        rows.push(buffer.getLine(y).translateToString().trimEnd());
+      }
+      return rows;
     },
     // Resolves to the milliseconds from navigation to the first prompt on the screen.
     firstPrompt,

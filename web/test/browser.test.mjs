@@ -66,6 +66,11 @@ function screenOf(text) {
   return rows.slice(0, 25).map((row) => row.trimEnd());
 }
 
+// The screen of a dialogue that waits for its first reply.
+const firstPromptScreen = screenOf(
+  'STEAM ENGINE HORSEPOWER CALCULATION\n\nSteam pressure [60 psi] ? ',
+);
+
 // What the native program's dialogue shows on a terminal for replies typed and entered: each
 // reply's echo after its prompt, its Enter ending the line.
 function typedScreen(replies) {
@@ -152,7 +157,7 @@ for (const [name, replies] of cases) {
 test('the page waits for the first reply, its title and prompt on the screen', async () => {
   assert.deepEqual(
     await page.evaluate(() => window.steamhp.screen()),
-    screenOf('STEAM ENGINE HORSEPOWER CALCULATION\n\nSteam pressure [60 psi] ? '),
+    firstPromptScreen,
   );
 });
 
@@ -257,7 +262,7 @@ test('Run again starts a new dialogue on a cleared screen; Ctrl+D there ends its
   await page.waitForFunction(async () => (await window.steamhp.screen())[2] !== '');
   assert.deepEqual(
     await page.evaluate(() => window.steamhp.screen()),
-    screenOf('STEAM ENGINE HORSEPOWER CALCULATION\n\nSteam pressure [60 psi] ? '),
+    firstPromptScreen,
   );
   assert.equal(await page.$eval('#again', (button) => button.disabled), true);
   // Every prompt left takes its default at once, none of them ended by an echoed Enter.
