@@ -7,7 +7,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . .ci/lib.sh
-install_packages $STEAMHP_BUILD_PACKAGES $STEAMHP_TEST_PACKAGES dpkg-dev file man-db groff-base pkg-config
+# What the suite needs (it runs on the shared libraries here), and the packaging tools.
+install_deps test
+install_packages dpkg-dev file man-db groff-base pkg-config
 
 
 # Compares a command's output with what it should be.

@@ -8,7 +8,8 @@ cd "$(dirname "$0")/../.."
 
 # The package names are single words: split them.
 # shellcheck disable=SC2086
-install_packages $STEAMHP_BUILD_PACKAGES $STEAMHP_TEST_PACKAGES $STEAMHP_WINDOWS_PACKAGES
+install_deps test
+install_packages $STEAMHP_WINDOWS_PACKAGES
 
 root=$PWD
 windows_dir=$root/build-windows-ci
