@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <csignal>
 #include <string>
 #include <vector>
 
@@ -193,8 +192,7 @@ TEST(FaultsTest, EndToEnd) {
       continue;
     }
     SCOPED_TRACE(c.name);
-    e2e::expect_run(e2e::run(e2e::steamhp_program(STEAMHP_BINARY), c.options), c.out, c.err,
-                    c.status);
+    e2e::expect_run(e2e::run_steamhp(c.options), c.out, c.err, c.status);
   }
 }
 
@@ -236,11 +234,8 @@ TEST(FaultsTest, ProgramGetsDefaultSignalsWhateverTheHarnessInherited) {
   for (int sig : {SIGINT, SIGQUIT}) {
     SCOPED_TRACE(sig);
     SignalsIgnoredHere ignored({SIGINT, SIGQUIT});
-    e2e::RunResult r = e2e::run(e2e::steamhp_program(STEAMHP_BINARY),
-                                signal_at(on_terminal(""), sig, kFirstPrompt));
-    EXPECT_FALSE(r.timed_out);
-    EXPECT_EQ(r.status, 128 + sig);
-    EXPECT_EQ(r.out, kScreenSetUp + kTitle + kFirstPrompt + kReset);
+    e2e::expect_run(e2e::run_steamhp(signal_at(on_terminal(""), sig, kFirstPrompt)),
+                    kScreenSetUp + kTitle + kFirstPrompt + kReset, "", 128 + sig);
   }
 }
 

@@ -21,7 +21,7 @@ const char* const kEveryDefault = "\n\n\n\n\n";
 e2e::RunResult run_steamhp(std::vector<std::string> args, RunOptions options = {}) {
   options.args = std::move(args);
   options.input = kEveryDefault;
-  return e2e::run(e2e::steamhp_program(STEAMHP_BINARY), options);
+  return e2e::run_steamhp(options);
 }
 
 // What a usage error writes to standard error.

@@ -255,6 +255,10 @@ std::string steamhp_program(const char* built) {
   return other != nullptr && *other != '\0' ? other : built;
 }
 
+RunResult run_steamhp(const RunOptions& options) {
+  return run(steamhp_program(STEAMHP_BINARY), options);
+}
+
 bool program_is_posix() {
   const std::string program = steamhp_program(STEAMHP_BINARY);
   const std::string windows = ".exe";

@@ -50,6 +50,9 @@ RunResult run(const std::string& program, const RunOptions& options);
 // The steamhp program under test: STEAMHP_E2E_BINARY, else `built`, the one built with the tests.
 std::string steamhp_program(const char* built);
 
+// Runs the steamhp program under test.
+RunResult run_steamhp(const RunOptions& options);
+
 // The library user `name` (stdio_order, ...) of the build under test; empty when that is another
 // build whose library users are not given.
 std::string library_user(const std::string& name);

@@ -15,7 +15,7 @@ using testing_support::transcript;
 
 e2e::RunResult run_steamhp(const std::string& input, e2e::RunOptions options = {}) {
   options.input = input;
-  return e2e::run(e2e::steamhp_program(STEAMHP_BINARY), options);
+  return e2e::run_steamhp(options);
 }
 
 // Spelled out once, so that a wrong label, unit or default, which the transcripts built from the
@@ -56,7 +56,6 @@ TEST(SteamhpE2eTest, TranscriptsOnAPipe) {
       {"end of input after the second prompt", "\n\n", transcript(kDefaultResults)},
       {"end of input after the third prompt", "\n\n\n", transcript(kDefaultResults)},
       {"end of input after the fourth prompt", "\n\n\n\n", transcript(kDefaultResults)},
-      {"end of input after the fifth prompt", "\n\n\n\n\n", transcript(kDefaultResults)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -69,14 +68,13 @@ TEST(SteamhpE2eTest, PipedOutputHasNoControlSequences) {
   options.env = {"TERM=xterm-256color"};
   e2e::RunResult r = run_steamhp("\n\n\n\n\n", options);
   EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+  e2e::expect_run(r, transcript(kDefaultResults), "", 0);
 }
 
 TEST(SteamhpE2eTest, LibraryOutputIsWrittenAtExitWithoutAnExplicitFlush) {
   const std::string program = e2e::library_user("exits_without_flushing");
   if (program.empty()) GTEST_SKIP() << e2e::kLibraryUserSkip;
-  e2e::RunResult r = e2e::run(program, {});
-  EXPECT_EQ(r.out, "Total = 2.5\n");
-  EXPECT_EQ(r.status, 0);
+  e2e::expect_run(e2e::run(program, {}), "Total = 2.5\n", "", 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <string>
 
+#include "expect_run.h"
 #include "process.h"
 
 namespace {
@@ -37,9 +38,7 @@ TEST_F(StreamsE2eTest, OutputKeepsProgramOrder) {
       continue;
     }
     SCOPED_TRACE(c.name);
-    e2e::RunResult r = e2e::run(stdio_order(), c.options);
-    EXPECT_EQ(r.out, kOrderedLines);
-    EXPECT_EQ(r.status, 0);
+    e2e::expect_run(e2e::run(stdio_order(), c.options), kOrderedLines, "", 0);
   }
 }
 
@@ -53,25 +52,19 @@ TEST_F(StreamsE2eTest, ATerminalShowsEachLineAtOnce) {
   o.signal = SIGTERM;
   o.signal_after = "Waiting = 2.5\n";
   o.timeout_ms = 5000;
-  e2e::RunResult r = e2e::run(stdio_order(), o);
-  EXPECT_FALSE(r.timed_out);
-  EXPECT_EQ(r.out, kOrderedLines);
-  EXPECT_EQ(r.status, 128 + SIGTERM);
+  e2e::expect_run(e2e::run(stdio_order(), o), kOrderedLines, "", 128 + SIGTERM);
 }
 
 TEST_F(StreamsE2eTest, VinAndStdioReadsShareStandardInput) {
   e2e::RunOptions o;
   o.input = "12\nhello\n7\nworld\n9\n";
-  e2e::RunResult r = e2e::run(stdio_input(), o);
-  EXPECT_EQ(r.out, "First [1] ? Second [1] ? Third [1] ? \n12|hello\n7|world|9\n");
-  EXPECT_EQ(r.status, 0);
+  e2e::expect_run(e2e::run(stdio_input(), o),
+                  "First [1] ? Second [1] ? Third [1] ? \n12|hello\n7|world|9\n", "", 0);
 }
 
 TEST_F(StreamsE2eTest, WritesFromAGlobalConstructorAndDestructor) {
-  e2e::RunResult r = e2e::run(static_lifetime(), {});
-  EXPECT_EQ(r.out, "Before main = 1\nIn main = 2\nAfter main = 3\n");
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.status, 0);
+  e2e::expect_run(e2e::run(static_lifetime(), {}), "Before main = 1\nIn main = 2\nAfter main = 3\n",
+                  "", 0);
 }
 
 }  // namespace
