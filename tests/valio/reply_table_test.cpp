@@ -25,7 +25,10 @@ constexpr Stored::None none;
 
 // The type codes of the columns: a character, the integers 8 (the 'h' codes), 16 and 32 bits wide
 // signed and unsigned, then float and double.
-constexpr valio::TypeCode kCodes[] = {0, 2, 3, 4, 5, 6, 7, 8, 9};
+namespace codes = valio::codes;
+constexpr valio::TypeCode kCodes[] = {codes::kChar,   codes::kInt8,   codes::kUint8,
+                                      codes::kInt16,  codes::kUint16, codes::kInt32,
+                                      codes::kUint32, codes::kFloat,  codes::kDouble};
 constexpr std::size_t kColumns = sizeof kCodes / sizeof kCodes[0];
 
 struct Row {
@@ -33,23 +36,23 @@ struct Row {
   Stored stored[kColumns];
 };
 
-// The variable's bits after scanning `reply` into it, read through its own type.
-std::uint64_t bits_after(const std::string& reply, valio::TypeCode code, bool& taken) {
-  unsigned char variable[8];
-  std::memset(variable, 0xA5, sizeof variable);
-  taken = valio::scan_reply(reply.c_str(), variable, code);
+// What the variable holds before the scan, in every byte.
+constexpr unsigned char kFill = 0xA5;
+
+// The variable's bits, read through its own type.
+std::uint64_t bits_of(const unsigned char (&variable)[8], valio::TypeCode code) {
   switch (code) {
-    case 0:
-    case 2:
-    case 3:
+    case codes::kChar:
+    case codes::kInt8:
+    case codes::kUint8:
       return variable[0];
-    case 4:
-    case 5: {
+    case codes::kInt16:
+    case codes::kUint16: {
       std::uint16_t v;
       std::memcpy(&v, variable, sizeof v);
       return v;
     }
-    case 9: {
+    case codes::kDouble: {
       std::uint64_t v;
       std::memcpy(&v, variable, sizeof v);
       return v;
@@ -60,6 +63,21 @@ std::uint64_t bits_after(const std::string& reply, valio::TypeCode code, bool& t
       return v;
     }
   }
+}
+
+// The variable's bits after scanning `reply` into it.
+std::uint64_t bits_after(const std::string& reply, valio::TypeCode code, bool& taken) {
+  unsigned char variable[8];
+  std::memset(variable, kFill, sizeof variable);
+  taken = valio::scan_reply(reply.c_str(), variable, code);
+  return bits_of(variable, code);
+}
+
+// The variable's bits when the scan has left it alone.
+std::uint64_t untouched_bits(valio::TypeCode code) {
+  unsigned char variable[8];
+  std::memset(variable, kFill, sizeof variable);
+  return bits_of(variable, code);
 }
 
 // Columns: the type codes of kCodes, c, hd, hu, d, u, ld, lu, f and lf.
@@ -240,6 +258,9 @@ TEST(ReplyTable, EveryTypeStoresWhatItAlwaysHas) {
       EXPECT_EQ(taken, row.stored[i].taken) << what;
       if (taken && row.stored[i].taken) {
         EXPECT_EQ(bits, row.stored[i].bits) << what << std::hex << ": 0x" << bits;
+      }
+      if (!taken) {
+        EXPECT_EQ(bits, untouched_bits(code)) << what << ": the variable was written";
       }
     }
   }

@@ -31,13 +31,21 @@ template <typename T>
 void expect_same(const std::string& reply, valio::TypeCode code, const char* conversion) {
   T expected{};
   const bool expected_taken = std::sscanf(reply.c_str(), conversion, &expected) == 1;
+  constexpr unsigned char kFill = 0xA5;
   unsigned char variable[sizeof(long long)];
-  std::memset(variable, 0xA5, sizeof variable);
+  std::memset(variable, kFill, sizeof variable);
   const bool taken = valio::scan_reply(reply.c_str(), variable, code);
   ASSERT_EQ(taken, expected_taken) << '"' << reply << "\" with " << conversion;
-  if (!taken) return;
+  if (!taken) {
+    for (unsigned char byte : variable) ASSERT_EQ(byte, kFill) << '"' << reply << "\" written";
+    return;
+  }
   // The variable keeps the low bytes of the wide result (a little-endian machine).
-  const std::size_t width = code == 9 ? 8 : code == 6 || code == 7 || code == 8 ? 4 : 2;
+  namespace codes = valio::codes;
+  const std::size_t width =
+      code == codes::kDouble                                                     ? 8
+      : code == codes::kInt32 || code == codes::kUint32 || code == codes::kFloat ? 4
+                                                                                 : 2;
   EXPECT_EQ(std::memcmp(variable, &expected, width), 0) << '"' << reply << "\" with " << conversion;
 }
 
@@ -46,12 +54,12 @@ TEST(ScanDifferential, GeneratedRepliesStoreWhatSscanfStores) {
   std::mt19937 random(20261222);
   for (int i = 0; i < 200000; ++i) {
     const std::string reply = random_reply(random);
-    expect_same<long long>(reply, 4, "%lld");
-    expect_same<long long>(reply, 6, "%lld");
-    expect_same<unsigned long long>(reply, 5, "%llu");
-    expect_same<unsigned long long>(reply, 7, "%llu");
-    expect_same<float>(reply, 8, "%f");
-    expect_same<double>(reply, 9, "%lf");
+    expect_same<long long>(reply, valio::codes::kInt16, "%lld");
+    expect_same<long long>(reply, valio::codes::kInt32, "%lld");
+    expect_same<unsigned long long>(reply, valio::codes::kUint16, "%llu");
+    expect_same<unsigned long long>(reply, valio::codes::kUint32, "%llu");
+    expect_same<float>(reply, valio::codes::kFloat, "%f");
+    expect_same<double>(reply, valio::codes::kDouble, "%lf");
     if (HasFatalFailure()) return;
   }
 }
