@@ -89,24 +89,27 @@ auto in_c_locale(F&& reference) {
   return reference();
 }
 
+// The characters of a reply line that are kept.
+constexpr std::size_t kReplyKept = 39;
+
 // The reply line a reader of `input` gets first, as the console promises it: the bytes up to
-// the first newline, at most `kept` of them, without a '\r' that ends a line not cut short.
+// the first newline, at most kReplyKept of them, without a '\r' that ends a line not cut short.
 // Moves `input` past the line and its newline.
-inline std::string first_reply_line(std::string_view& input, std::size_t kept = 39) {
+inline std::string first_reply_line(std::string_view& input) {
   std::size_t end = input.find('\n');
   std::string_view line = input.substr(0, end);
   input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
-  if (line.size() > kept) return std::string(line.substr(0, kept));
+  if (line.size() > kReplyKept) return std::string(line.substr(0, kReplyKept));
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   return std::string(line);
 }
 
-// The reply a number variable is scanned from: a C text of at most 39 characters (a reply line)
+// The reply a number variable is scanned from: a C text of at most kReplyKept characters (a line)
 // that begins, after white space and a sign, with digits in groups of three ('1,500',
 // '-1,234,567.5') has the commas of that number dropped; any other text is scanned as it is.
 inline std::string ungrouped(const char* reply) {
   std::string text(reply);
-  if (text.size() > 39) return text;
+  if (text.size() > kReplyKept) return text;
   static const std::regex grouped("^([ \t\n\v\f\r]*[+-]?)([0-9]{1,3}(,[0-9]{3})+)(?![0-9])");
   std::smatch m;
   if (!std::regex_search(text, m, grouped)) return text;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -38,12 +37,6 @@ TEST(DialogueTest, AnswersReachTheArithmetic) {
             transcript(testing_support::results("30.4639", "0.0000", "30.4639")));
 }
 
-std::string printf_4f(double v) {
-  char text[400];
-  std::snprintf(text, sizeof text, "%.4f", v);
-  return text;
-}
-
 TEST(DialogueTest, ResultLinesLikePrintf) {
   const std::string long_label(1000, 'L');  // longer than any value text
   const struct {
@@ -59,7 +52,8 @@ TEST(DialogueTest, ResultLinesLikePrintf) {
       {long_label, 2.5, long_label + " = 2.5000 hp\n"},
       // Every digit of the largest double.
       {long_label, -std::numeric_limits<double>::max(),
-       long_label + " = " + printf_4f(-std::numeric_limits<double>::max()) + " hp\n"},
+       long_label + " = " + testing_support::printf_4f(-std::numeric_limits<double>::max()) +
+           " hp\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line.substr(0, 40));

@@ -2,18 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
+#include "../support/transcript.h"
 #include "dialogue.h"
 
 namespace {
 
-std::string four_decimals(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.4f", v);
-  return buf;
-}
+using testing_support::printf_4f;
 
 TEST(HorsepowerTest, Engines) {
   const struct {
@@ -33,9 +29,9 @@ TEST(HorsepowerTest, Engines) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     steamhp::Horsepower hp = steamhp::indicated_horsepower(c.engine);
-    EXPECT_EQ(four_decimals(hp.primary), c.primary);
-    EXPECT_EQ(four_decimals(hp.secondary), c.secondary);
-    EXPECT_EQ(four_decimals(hp.total()), c.total);
+    EXPECT_EQ(printf_4f(hp.primary), c.primary);
+    EXPECT_EQ(printf_4f(hp.secondary), c.secondary);
+    EXPECT_EQ(printf_4f(hp.total()), c.total);
   }
 }
 

@@ -2,6 +2,7 @@
 // from the dialogue's own table of prompts.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "dialogue.h"
@@ -27,6 +28,13 @@ inline std::string prompt_text(const steamhp::Prompt& p) {
 inline std::string prompts_text() {
   std::string text;
   for (const steamhp::Prompt& p : steamhp::kPrompts) text += prompt_text(p);
+  return text;
+}
+
+// printf's "%.4f" text of `v`, which a result line shows: room for any double's.
+inline std::string printf_4f(double v) {
+  char text[400];
+  std::snprintf(text, sizeof text, "%.4f", v);
   return text;
 }
 

@@ -401,7 +401,7 @@ def check_stop_then_fg_without_colour():
     for prompt in PROMPTS[1:]:
         shown = session.wait_for(case, prompt.encode(), shown)
         session.send(b"\r")
-    end_shell(session, case, session.wait_for(case, b"Total horsepower produced", shown))
+    end_shell(session, case, session.wait_for(case, DEFAULT_SCREEN[-1].encode(), shown))
     if sgr_sequences(session.raw):
         fail(case, f"colours sent: {sgr_sequences(session.raw)}")
 
@@ -424,7 +424,7 @@ def check_start_in_background_then_fg():
     expect_rows(case, session.screen, 0, DEFAULT_SCREEN[:3] + [""] * (ROWS - 3))
     expect_whole_screen(case, session.screen, YELLOW_ON_GREEN)
     answer_all(session, case, start)
-    end_shell(session, case, session.wait_for(case, b"Total horsepower produced", start))
+    end_shell(session, case, session.wait_for(case, DEFAULT_SCREEN[-1].encode(), start))
 
 
 def main():

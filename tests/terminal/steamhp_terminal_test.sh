@@ -245,6 +245,7 @@ mapfile -t DEFAULT_SCREEN <"$screen_file"
 mapfile -t PROMPTS < <(grep ' ?$' "$screen_file")
 readonly DEFAULT_SCREEN PROMPTS
 readonly DEFAULT_TOTAL=${DEFAULT_SCREEN[-1]}
+readonly LAST_DIALOGUE_ROW=$((${#DEFAULT_SCREEN[@]} - 1))
 
 # Answers the five prompts in turn with the arguments (none: Enter at each).
 answer_all() {
@@ -258,7 +259,7 @@ answer_all
 finish
 expect_status 0
 expect_screen "${DEFAULT_SCREEN[@]}" "after the program"
-expect_colours Y 0 11
+expect_colours Y 0 "$LAST_DIALOGUE_ROW"
 expect_marker_in_default_colours
 $windows || expect_coloured_clear
 
@@ -273,7 +274,7 @@ expect_screen "STEAM ENGINE HORSEPOWER CALCULATION" "" "Steam pressure [60 psi] 
   "Con rod diameter for double acting engine [0.25 in] ? 2" "" \
   "Primary piston end hp produced = 30.4639 hp" "Secondary piston end hp produced = 28.5599 hp" \
   "Total horsepower produced = 59.0239 hp" "after the program"
-expect_colours Y 0 11
+expect_colours Y 0 "$LAST_DIALOGUE_ROW"
 expect_marker_in_default_colours
 
 # Ctrl-C at the third prompt: on Windows the program ends as console programs do on Ctrl-C, with
@@ -286,10 +287,10 @@ tm send-keys -t "$run" C-c
 finish
 if $windows; then
   expect_status $((0xC000013A & 0xFF))
-  interrupted_row="Strokes per minute [1,000] ? after the program"
+  interrupted_row="${PROMPTS[2]} after the program"
 else
   expect_status 130
-  interrupted_row="Strokes per minute [1,000] ? ^Cafter the program"
+  interrupted_row="${PROMPTS[2]} ^Cafter the program"
 fi
 [[ ${rows[4]-} == "$interrupted_row" ]] || fail "row 4 is '${rows[4]-}'"
 expect_colours Y 0 3

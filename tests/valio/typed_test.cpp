@@ -185,27 +185,8 @@ TEST(TypedTest, TextArrays) {
   EXPECT_STREQ(full, "a reply of exactly thirty-nine letters!");
 }
 
-template <typename V, typename = void>
-struct VinTakes : std::false_type {};
-template <typename V>
-struct VinTakes<V, std::void_t<decltype(valio::VIN("", std::declval<V&>(), "", 0, ""))>>
-    : std::true_type {};
-
-template <typename V, typename = void>
-struct VprTakes : std::false_type {};
-template <typename V>
-struct VprTakes<V, std::void_t<decltype(valio::vpr("", std::declval<const V&>(), ""))>>
-    : std::true_type {};
-
-// A reply can fill 40 characters, so smaller text variables must not reach VIN.
-static_assert(VinTakes<char[40]>::value && VinTakes<char[100]>::value, "");
-static_assert(!VinTakes<char[39]>::value && !VinTakes<char[1]>::value, "");
-static_assert(!VinTakes<const double>::value && !VinTakes<const char[40]>::value, "");
-// Types without a type code take neither form.
-static_assert(!VinTakes<long long>::value && !VinTakes<bool>::value, "");
-static_assert(!VprTakes<long long>::value && !VprTakes<long double>::value, "");
-static_assert(VprTakes<char[1]>::value && VprTakes<double*>::value && VinTakes<double*>::value, "");
-
+// Whether VIN or vpr takes an argument of type P (a variable is an lvalue, V&) with a spec of
+// type Spec.
 template <typename P, typename Spec = const char*, typename = void>
 struct VinTakesPointer : std::false_type {};
 template <typename P, typename Spec>
@@ -219,6 +200,20 @@ template <typename P, typename Spec>
 struct VprTakesPointer<
     P, Spec, std::void_t<decltype(valio::vpr("", std::declval<P>(), std::declval<Spec>()))>>
     : std::true_type {};
+
+template <typename V>
+using VinTakes = VinTakesPointer<V&>;
+template <typename V>
+using VprTakes = VprTakesPointer<const V&>;
+
+// A reply can fill 40 characters, so smaller text variables must not reach VIN.
+static_assert(VinTakes<char[40]>::value && VinTakes<char[100]>::value, "");
+static_assert(!VinTakes<char[39]>::value && !VinTakes<char[1]>::value, "");
+static_assert(!VinTakes<const double>::value && !VinTakes<const char[40]>::value, "");
+// Types without a type code take neither form.
+static_assert(!VinTakes<long long>::value && !VinTakes<bool>::value, "");
+static_assert(!VprTakes<long long>::value && !VprTakes<long double>::value, "");
+static_assert(VprTakes<char[1]>::value && VprTakes<double*>::value && VinTakes<double*>::value, "");
 
 // A char pointer carries no size, so it would let a reply overrun a small buffer: it does not
 // compile, whether a variable or a value. Converted to void* on purpose it reaches the
