@@ -34,6 +34,8 @@ TEST(VinTest, PromptShowsDefaultAndUnit) {
             "Steam pressure [60 psi] ? ");
   EXPECT_EQ((ask<double>("lf", 1000, "", 0, "Strokes per minute").output),
             "Strokes per minute [1,000] ? ");
+  // The default is grouped as vpr groups it: the spec's literal text as it stands.
+  EXPECT_EQ((ask<double>("lf ft.", 1234.5, "", 0, "Q", "u").output), "Q [1,234.5 ft. u] ? ");
   std::string unit(300, 'u');  // any length, shown whole
   EXPECT_EQ((ask<double>("lf", 1.5, "", 0, "L", unit.c_str()).output), "L [1.5 " + unit + "] ? ");
 }

@@ -13,7 +13,8 @@
 // against the spec: `valio::vpr("Total", pressure, "lf")`.
 //
 // A spec is bare ("lf", "d", "hu", "c", "s", "le") or full ("%8.2lf", "%5d"). `cf` classifies it
-// from the letters found anywhere in it, so literal text inside a full spec takes part.
+// from the letters found anywhere in it, so literal text inside a full spec takes part: the 'h'
+// and 'p' of "%.2lf hp" make it code 8 (a float), not 9, and a double needs "%.2lf HP".
 //
 // Type codes and the variable each one names (valio::codes gives them names, kChar to kDouble):
 //
@@ -32,7 +33,9 @@
 //
 // Values are written with '.' as the decimal point whatever the locale. Reals written with a bare
 // spec get their decimals from `prec`; the integer digits of codes 4 to 9 are grouped in threes
-// with commas ('1,234,567.25').
+// with commas ('1,234,567.25'). Only the conversion's own text is grouped: the spec's literal text
+// before and after it is copied as it stands, points and digits included ("No.%ld" writes
+// 'No.1,234,567', "%.2lf." '1,234,567.25.').
 //
 // A real whose formatted number carries an exponent letter (the 'e' and 'g' conversions) is
 // written in engineering form instead: a mantissa from 1 to below 1000 with the decimals `prec`
