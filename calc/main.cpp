@@ -1,10 +1,13 @@
 // steamhp: the indicated horsepower of a reciprocating steam engine, asked for on the console.
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "console/console.h"
+#include "csv.h"
 #include "dialogue.h"
+#include "explain.h"
 #include "options.h"
 #include "screen/screen.h"
 
@@ -48,13 +51,37 @@ int answer(const steamhp::CommandLine& command) {
   return finish(command.status);
 }
 
+void write_csv_text(steamhp::CsvText& text) {
+  console::write(text.out);
+  write_to_stderr(text.err);
+  text = {};
+}
+
+// Engines from standard input to results on standard output, plain text as well. The header
+// goes first, which also readies the standard streams.
+int run_csv(bool kilowatts) {
+  steamhp::CsvTable table(kilowatts);
+  console::write(table.header());
+  steamhp::CsvText text;
+  char bytes[16384];
+  for (std::size_t n; (n = std::fread(bytes, 1, sizeof bytes, stdin)) > 0;) {
+    table.feed(std::string_view(bytes, n), text);
+    write_csv_text(text);
+  }
+  table.finish(text);
+  write_csv_text(text);
+  return finish(table.skipped_a_line() ? steamhp::kStatusSkippedLine : 0);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   const steamhp::CommandLine command = steamhp::parse_command_line(argc, argv);
+  if (command.action == steamhp::Action::csv) return run_csv(command.explain);
   if (command.action != steamhp::Action::dialogue) return answer(command);
   scrinit();
-  steamhp::run_dialogue();
+  const steamhp::Engine engine = steamhp::run_dialogue();
+  if (command.explain) console::write(steamhp::explanation(engine));
   steamhp::screen::reset_terminal_at_exit();
   return finish(0);
 }
