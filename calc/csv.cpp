@@ -128,8 +128,9 @@ CsvProblem split_csv_line(std::string_view line, std::vector<std::string>& field
 }
 
 std::string CsvTable::header() const {
-  std::string line = "pressure_psi,stroke_in,strokes_per_min,piston_in,rod_in,"
-                     "primary_hp,secondary_hp,total_hp";
+  std::string line =
+      "pressure_psi,stroke_in,strokes_per_min,piston_in,rod_in,"
+      "primary_hp,secondary_hp,total_hp";
   if (kilowatts_) line += ",primary_kw,secondary_kw,total_kw";
   return line + "\n";
 }

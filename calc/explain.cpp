@@ -49,12 +49,15 @@ std::string end_working(const std::string& name, const Engine& e, const Working&
 
 std::string letters(const Engine& e, const Working& w) {
   return "  hp = P x L x A x N / 33,000 at each end of the piston, where\n"
-         "    P = " + as_replied(e.steam_pressure_psi) +
+         "    P = " +
+         as_replied(e.steam_pressure_psi) +
          " psi, the mean effective pressure on the piston\n"
-         "    L = " + as_replied(e.stroke_in) + " in / 12 = " +
-         at_most_four_decimals(w.stroke_ft) + " ft, the stroke in feet\n"
+         "    L = " +
+         as_replied(e.stroke_in) + " in / 12 = " + at_most_four_decimals(w.stroke_ft) +
+         " ft, the stroke in feet\n"
          "    A = the area in sq in that the steam works on at that end\n"
-         "    N = " + as_replied(e.strokes_per_minute) +
+         "    N = " +
+         as_replied(e.strokes_per_minute) +
          ", the strokes per minute, the same at each end\n"
          "    33,000 ft-lbf per minute make one horsepower.\n"
          "  The pressure is taken as the mean effective pressure: no rule of thumb (a\n"
@@ -69,12 +72,13 @@ std::string areas(const Engine& e, const Working& w) {
     return text + step("Rod area", "none: a rod of 0 means single acting,") +
            step("", "so the rod end gives nothing");
   }
-  text += step("Rod area", circle(e.rod_diameter_in) + " = " + four_decimals(w.rod_area) +
-                               " sq in");
-  text += step("Annulus", four_decimals(w.piston_area) + " - " + four_decimals(w.rod_area) +
-                              " = " + four_decimals(w.annulus_area) + " sq in");
+  text +=
+      step("Rod area", circle(e.rod_diameter_in) + " = " + four_decimals(w.rod_area) + " sq in");
+  text += step("Annulus", four_decimals(w.piston_area) + " - " + four_decimals(w.rod_area) + " = " +
+                              four_decimals(w.annulus_area) + " sq in");
+  text += step("", "the area the rod end works on");
   if (w.annulus_area < 0) text += step("", "(below 0: the rod is wider than the piston)");
-  return text + step("", "the area the rod end works on");
+  return text;
 }
 
 std::string ends(const Engine& e, const Working& w) {

@@ -21,9 +21,9 @@ constexpr int kStatusUsageError = 2;
 
 struct CommandLine {
   Action action = Action::dialogue;
-  std::string out;  // for standard output
-  std::string err;  // for standard error
-  int status = 0;   // the exit status once the texts are written
+  std::string out;       // for standard output
+  std::string err;       // for standard error
+  int status = 0;        // the exit status once the texts are written
   bool explain = false;  // -e/--explain: the working too (the kilowatts, for --csv)
 };
 

@@ -1,0 +1,130 @@
+// The working shown after the results, for a table of engines, against fixed text.
+#include "explain.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+TEST(ExplainTest, EngineTable) {
+  const struct {
+    steamhp::Engine engine;  // pressure, stroke, strokes per minute, piston, rod
+    const char* text;
+  } cases[] = {
+      // The engine of the handbook check: double acting, 8 in bore, 2 in rod.
+      {{100, 12, 200, 8, 2},
+       "How these were found:\n"
+       "  hp = P x L x A x N / 33,000 at each end of the piston, where\n"
+       "    P = 100 psi, the mean effective pressure on the piston\n"
+       "    L = 12 in / 12 = 1 ft, the stroke in feet\n"
+       "    A = the area in sq in that the steam works on at that end\n"
+       "    N = 200, the strokes per minute, the same at each end\n"
+       "    33,000 ft-lbf per minute make one horsepower.\n"
+       "  The pressure is taken as the mean effective pressure: no rule of thumb (a\n"
+       "  share of the boiler pressure) is applied to it.\n"
+       "\n"
+       "  Piston area           pi/4 x d^2 = pi/4 x 8 x 8 = 50.2655 sq in\n"
+       "                        with pi/4 = 0.78539816339745\n"
+       "  Rod area              pi/4 x 2 x 2 = 3.1416 sq in\n"
+       "  Annulus               50.2655 - 3.1416 = 47.1239 sq in\n"
+       "                        the area the rod end works on\n"
+       "  Piston speed          L x N = 1 x 200 = 200 ft/min\n"
+       "\n"
+       "  Primary (head) end    100 x 1 x 50.2655 x 200 / 33,000\n"
+       "                        = 30.4639 hp = 22.7169 kW\n"
+       "  Secondary (rod) end   100 x 1 x 47.1239 x 200 / 33,000\n"
+       "                        = 28.5599 hp = 21.2971 kW\n"
+       "  Total                 30.4639 + 28.5599\n"
+       "                        = 59.0239 hp = 44.0141 kW\n"
+       "  1 hp = 745.699872 W, the mechanical horsepower (33,000 ft-lbf/min).\n"},
+      // Single acting: a rod of 0.
+      {{100, 12, 200, 8, 0},
+       "How these were found:\n"
+       "  hp = P x L x A x N / 33,000 at each end of the piston, where\n"
+       "    P = 100 psi, the mean effective pressure on the piston\n"
+       "    L = 12 in / 12 = 1 ft, the stroke in feet\n"
+       "    A = the area in sq in that the steam works on at that end\n"
+       "    N = 200, the strokes per minute, the same at each end\n"
+       "    33,000 ft-lbf per minute make one horsepower.\n"
+       "  The pressure is taken as the mean effective pressure: no rule of thumb (a\n"
+       "  share of the boiler pressure) is applied to it.\n"
+       "\n"
+       "  Piston area           pi/4 x d^2 = pi/4 x 8 x 8 = 50.2655 sq in\n"
+       "                        with pi/4 = 0.78539816339745\n"
+       "  Rod area              none: a rod of 0 means single acting,\n"
+       "                        so the rod end gives nothing\n"
+       "  Piston speed          L x N = 1 x 200 = 200 ft/min\n"
+       "\n"
+       "  Primary (head) end    100 x 1 x 50.2655 x 200 / 33,000\n"
+       "                        = 30.4639 hp = 22.7169 kW\n"
+       "  Secondary (rod) end   none, single acting\n"
+       "                        = 0.0000 hp = 0.0000 kW\n"
+       "  Total                 30.4639 + 0.0000\n"
+       "                        = 30.4639 hp = 22.7169 kW\n"
+       "  1 hp = 745.699872 W, the mechanical horsepower (33,000 ft-lbf/min).\n"},
+      // A rod wider than the piston: the rod end's area and horsepower below 0.
+      {{100, 12, 200, 8, 10},
+       "How these were found:\n"
+       "  hp = P x L x A x N / 33,000 at each end of the piston, where\n"
+       "    P = 100 psi, the mean effective pressure on the piston\n"
+       "    L = 12 in / 12 = 1 ft, the stroke in feet\n"
+       "    A = the area in sq in that the steam works on at that end\n"
+       "    N = 200, the strokes per minute, the same at each end\n"
+       "    33,000 ft-lbf per minute make one horsepower.\n"
+       "  The pressure is taken as the mean effective pressure: no rule of thumb (a\n"
+       "  share of the boiler pressure) is applied to it.\n"
+       "\n"
+       "  Piston area           pi/4 x d^2 = pi/4 x 8 x 8 = 50.2655 sq in\n"
+       "                        with pi/4 = 0.78539816339745\n"
+       "  Rod area              pi/4 x 10 x 10 = 78.5398 sq in\n"
+       "  Annulus               50.2655 - 78.5398 = -28.2743 sq in\n"
+       "                        the area the rod end works on\n"
+       "                        (below 0: the rod is wider than the piston)\n"
+       "  Piston speed          L x N = 1 x 200 = 200 ft/min\n"
+       "\n"
+       "  Primary (head) end    100 x 1 x 50.2655 x 200 / 33,000\n"
+       "                        = 30.4639 hp = 22.7169 kW\n"
+       "  Secondary (rod) end   100 x 1 x -28.2743 x 200 / 33,000\n"
+       "                        = -17.1360 hp = -12.7783 kW\n"
+       "  Total                 30.4639 + -17.1360\n"
+       "                        = 13.3280 hp = 9.9387 kW\n"
+       "  1 hp = 745.699872 W, the mechanical horsepower (33,000 ft-lbf/min).\n"},
+      // No strokes: no speed and no horsepower.
+      {{100, 12, 0, 8, 2},
+       "How these were found:\n"
+       "  hp = P x L x A x N / 33,000 at each end of the piston, where\n"
+       "    P = 100 psi, the mean effective pressure on the piston\n"
+       "    L = 12 in / 12 = 1 ft, the stroke in feet\n"
+       "    A = the area in sq in that the steam works on at that end\n"
+       "    N = 0, the strokes per minute, the same at each end\n"
+       "    33,000 ft-lbf per minute make one horsepower.\n"
+       "  The pressure is taken as the mean effective pressure: no rule of thumb (a\n"
+       "  share of the boiler pressure) is applied to it.\n"
+       "\n"
+       "  Piston area           pi/4 x d^2 = pi/4 x 8 x 8 = 50.2655 sq in\n"
+       "                        with pi/4 = 0.78539816339745\n"
+       "  Rod area              pi/4 x 2 x 2 = 3.1416 sq in\n"
+       "  Annulus               50.2655 - 3.1416 = 47.1239 sq in\n"
+       "                        the area the rod end works on\n"
+       "  Piston speed          L x N = 1 x 0 = 0 ft/min\n"
+       "\n"
+       "  Primary (head) end    100 x 1 x 50.2655 x 0 / 33,000\n"
+       "                        = 0.0000 hp = 0.0000 kW\n"
+       "  Secondary (rod) end   100 x 1 x 47.1239 x 0 / 33,000\n"
+       "                        = 0.0000 hp = 0.0000 kW\n"
+       "  Total                 0.0000 + 0.0000\n"
+       "                        = 0.0000 hp = 0.0000 kW\n"
+       "  1 hp = 745.699872 W, the mechanical horsepower (33,000 ft-lbf/min).\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = steamhp::explanation(c.engine);
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(text, std::string("\n") + c.text);
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+  }
+}
+
+}  // namespace
