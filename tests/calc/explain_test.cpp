@@ -91,12 +91,12 @@ TEST(ExplainTest, EngineTable) {
        "  Total                 30.4639 + -17.1360\n"
        "                        = 13.3280 hp = 9.9387 kW\n"
        "  1 hp = 745.699872 W, the mechanical horsepower (33,000 ft-lbf/min).\n"},
-      // No strokes: no speed and no horsepower.
-      {{100, 12, 0, 8, 2},
+      // No strokes: no speed and no horsepower; a stroke in feet with more than four decimals.
+      {{100, 7, 0, 8, 2},
        "How these were found:\n"
        "  hp = P x L x A x N / 33,000 at each end of the piston, where\n"
        "    P = 100 psi, the mean effective pressure on the piston\n"
-       "    L = 12 in / 12 = 1 ft, the stroke in feet\n"
+       "    L = 7 in / 12 = 0.5833 ft, the stroke in feet\n"
        "    A = the area in sq in that the steam works on at that end\n"
        "    N = 0, the strokes per minute, the same at each end\n"
        "    33,000 ft-lbf per minute make one horsepower.\n"
@@ -108,11 +108,11 @@ TEST(ExplainTest, EngineTable) {
        "  Rod area              pi/4 x 2 x 2 = 3.1416 sq in\n"
        "  Annulus               50.2655 - 3.1416 = 47.1239 sq in\n"
        "                        the area the rod end works on\n"
-       "  Piston speed          L x N = 1 x 0 = 0 ft/min\n"
+       "  Piston speed          L x N = 0.5833 x 0 = 0 ft/min\n"
        "\n"
-       "  Primary (head) end    100 x 1 x 50.2655 x 0 / 33,000\n"
+       "  Primary (head) end    100 x 0.5833 x 50.2655 x 0 / 33,000\n"
        "                        = 0.0000 hp = 0.0000 kW\n"
-       "  Secondary (rod) end   100 x 1 x 47.1239 x 0 / 33,000\n"
+       "  Secondary (rod) end   100 x 0.5833 x 47.1239 x 0 / 33,000\n"
        "                        = 0.0000 hp = 0.0000 kW\n"
        "  Total                 0.0000 + 0.0000\n"
        "                        = 0.0000 hp = 0.0000 kW\n"
