@@ -29,19 +29,18 @@ in brackets. A rod diameter of 0 describes a single-acting engine.
 Example, with the five replies on a pipe:
   printf '100\n12\n200\n8\n2\n' | steamhp
 
-CSV (RFC 4180): one engine a line, its fields pressure, stroke, strokes per
-minute, piston diameter and rod diameter. Each field is read as a reply is, so
-"1,500" (quoted) reads 1500, 80psi reads 80, and an empty or missing field
-takes the default. A first line with no number in it is taken as a header and
-skipped, and so are empty lines. A line with more than 5 fields or a broken
-quote is reported on standard error with its number and skipped. Output: the
-header line
-  pressure_psi,stroke_in,strokes_per_min,piston_in,rod_in,primary_hp,
-  secondary_hp,total_hp
-(with --explain also primary_kw,secondary_kw,total_kw), then one line per
-engine: the five values used, with the decimals the prompts would show them
-with, and the results with four decimals; never grouped, '.' as the point.
-  printf '100,12,200,8,2\n' | steamhp --csv
+With --csv, each line of standard input is an engine, in CSV (RFC 4180): the
+pressure, stroke, strokes per minute, piston and rod diameter. Each field is
+read as a reply is ("1,500" in quotes reads 1500, 80psi reads 80, an empty or
+missing field takes the default). A first line without a number is a header
+and is skipped, and so are empty lines; a line with more than 5 fields or a
+broken quote is reported on standard error with its number and skipped. The
+output is a header line, then for each engine the five values used (with the
+decimals the prompts show them with) and the primary, secondary and total hp
+with four decimals (and in kW, with --explain), never grouped, '.' the point:
+  $ printf '100,12,200,8,2\n' | steamhp --csv
+  pressure_psi,stroke_in,strokes_per_min,piston_in,rod_in,primary_hp,...
+  100,12,200,8,2,30.4639,28.5599,59.0239
 
 Environment:
   TERM      the type of the terminal, whose terminfo entry decides the colours

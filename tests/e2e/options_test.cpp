@@ -43,7 +43,7 @@ TEST(OptionsTest, HelpSaysHowToUseTheProgram) {
   EXPECT_EQ(help.rfind("Usage: steamhp [OPTION]...\n", 0), 0u) << help;
   for (const char* part :
        {"-h, --help", "--version", "-e, --explain", "--csv", "standard input", "| steamhp",
-        "745.699872 W", "primary_kw", "TERM", "NO_COLOR", "Exit status:", "  2  "}) {
+        "745.699872 W", "RFC 4180", "TERM", "NO_COLOR", "Exit status:", "  2  "}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }
   std::istringstream lines(help);
