@@ -1,7 +1,7 @@
 // steamhp: the indicated horsepower of a reciprocating steam engine, asked for on the console.
 #include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
 
 #include "console/console.h"
@@ -51,6 +51,16 @@ int answer(const steamhp::CommandLine& command) {
   return finish(command.status);
 }
 
+// Whatever standard input has ready, so that lines typed on a terminal are answered as they come;
+// 0 at its end (or on a read error, which ends the input as it does for the dialogue).
+std::size_t read_input(char* bytes, unsigned size) {
+  while (true) {
+    const auto n = ::read(STDIN_FILENO, bytes, size);
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) return 0;
+  }
+}
+
 void write_csv_text(steamhp::CsvText& text) {
   console::write(text.out);
   write_to_stderr(text.err);
@@ -64,7 +74,7 @@ int run_csv(bool kilowatts) {
   console::write(table.header());
   steamhp::CsvText text;
   char bytes[16384];
-  for (std::size_t n; (n = std::fread(bytes, 1, sizeof bytes, stdin)) > 0;) {
+  for (std::size_t n; (n = read_input(bytes, sizeof bytes)) > 0;) {
     table.feed(std::string_view(bytes, n), text);
     write_csv_text(text);
   }
