@@ -1,7 +1,7 @@
 #include "dialogue.h"
 
-#include "console/console.h"
 #include "fixed_text.h"
+#include "valio/console.h"
 #include "valio/valio.h"
 
 namespace steamhp {
@@ -15,7 +15,7 @@ Engine default_engine() {
 Engine ask_engine() {
   Engine e;
   for (const Prompt& p : kPrompts) {
-    if (!p.line_before.empty()) console::write_line(p.line_before);
+    if (!p.line_before.empty()) valio::console::write_line(p.line_before);
     valio::VIN(p.label, e.*p.answer, kAnswerSpec, p.default_value, p.unit);
   }
   return e;
@@ -23,7 +23,7 @@ Engine ask_engine() {
 
 void write_result(std::string_view label, double value) {
   FixedText text;
-  console::Message line(console::out());
+  valio::console::Message line(valio::console::out());
   line.append(label);
   line.append(" = ");
   line.append(fixed_text(text, value, kResultDecimals));
@@ -31,15 +31,15 @@ void write_result(std::string_view label, double value) {
 }
 
 void report(const Horsepower& hp) {
-  console::write("\n");
+  valio::console::write("\n");
   write_result(kPrimaryLabel, hp.primary);
   write_result(kSecondaryLabel, hp.secondary);
   write_result(kTotalLabel, hp.total());
 }
 
 Engine run_dialogue() {
-  console::write(kTitle);
-  console::write("\n\n");
+  valio::console::write(kTitle);
+  valio::console::write("\n\n");
   const Engine engine = ask_engine();
   report(indicated_horsepower(engine));
   return engine;

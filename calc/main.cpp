@@ -4,12 +4,12 @@
 #include <cerrno>
 #include <cstring>
 
-#include "console/console.h"
 #include "csv.h"
 #include "dialogue.h"
 #include "explain.h"
 #include "options.h"
 #include "screen/screen.h"
+#include "valio/console.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ int report_write_error(int error) {
 
 // Hands on what is left of standard output; a failed write turns `status` into the write error.
 int finish(int status) {
-  int error = console::finish_output();
+  int error = valio::console::finish_output();
   return error == 0 ? status : report_write_error(error);
 }
 
@@ -46,7 +46,7 @@ int finish(int status) {
 // start first, which readies the standard streams for the program's bytes (binary mode on
 // Windows), standard error's too.
 int answer(const steamhp::CommandLine& command) {
-  console::write(command.out);
+  valio::console::write(command.out);
   write_to_stderr(command.err);
   return finish(command.status);
 }
@@ -62,7 +62,7 @@ std::size_t read_input(char* bytes, unsigned size) {
 }
 
 void write_csv_text(steamhp::CsvText& text) {
-  console::write(text.out);
+  valio::console::write(text.out);
   write_to_stderr(text.err);
   text = {};
 }
@@ -71,7 +71,7 @@ void write_csv_text(steamhp::CsvText& text) {
 // goes first, which also readies the standard streams.
 int run_csv(bool kilowatts) {
   steamhp::CsvTable table(kilowatts);
-  console::write(table.header());
+  valio::console::write(table.header());
   steamhp::CsvText text;
   char bytes[16384];
   for (std::size_t n; (n = read_input(bytes, sizeof bytes)) > 0;) {
@@ -91,7 +91,7 @@ int main(int argc, char* argv[]) {
   if (command.action != steamhp::Action::dialogue) return answer(command);
   scrinit();
   const steamhp::Engine engine = steamhp::run_dialogue();
-  if (command.explain) console::write(steamhp::explanation(engine));
+  if (command.explain) valio::console::write(steamhp::explanation(engine));
   steamhp::screen::reset_terminal_at_exit();
   return finish(0);
 }
