@@ -104,6 +104,40 @@ bool format_plain(const Conversion& conv, const void* address, TypeCode code, ch
   return true;
 }
 
+// The texts that come out grouped from their own digits in one pass, copied once: a finite real
+// under a bare 'f' or 'F' spec, with the decimals the search finds, and an integer under a plain
+// 'd', 'i' or 'u' of a grouped type. False for anything else, writing nothing.
+bool format_grouped_number(const Spec& spec, const void* address, char* out, std::size_t& size) {
+  const TypeCode code = spec.code;
+  const Conversion& conv = spec.conversion;
+  if (!detail::type_info(code).grouped) return false;
+  char digits[detail::kFixedTextCapacity];
+  std::size_t n = 0;
+  std::size_t integer_end = 0;
+  if (detail::is_real(code)) {
+    const double v = detail::load_real(address, code);
+    if (!spec.bare || (conv.letter != 'f' && conv.letter != 'F') || !std::isfinite(v)) {
+      return false;
+    }
+    int precision;
+    n = detail::search_fixed_precision(v, detail::is_single(code), digits, precision);
+    integer_end = precision > 0 ? n - static_cast<std::size_t>(precision) - 1 : n;
+  } else {
+    if (!conv.flags.empty() || conv.width >= 0 || conv.precision >= 0 || conv.letter == 'c') {
+      return false;
+    }
+    const std::int64_t v = detail::load_integer(address, code);
+    const std::to_chars_result r =
+        conv.letter == 'u'
+            ? std::to_chars(digits, digits + sizeof digits, as_unsigned_modifier(v, conv.length))
+            : std::to_chars(digits, digits + sizeof digits, as_signed_modifier(v, conv.length));
+    n = static_cast<std::size_t>(r.ptr - digits);
+    integer_end = n;
+  }
+  size = detail::copy_grouped(digits, n, integer_end, out);
+  return true;
+}
+
 // Formats the conversion alone into `out`; returns its length.
 std::size_t format_conversion(const Conversion& conv, const void* address, TypeCode code, char* out,
                               std::size_t cap) {
@@ -136,16 +170,11 @@ std::size_t format_conversion(const Conversion& conv, const void* address, TypeC
   return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
-// A bare real, with the decimals the precision search finds. For a finite value under 'f' the
-// search hands over the text as well.
+// A bare real under 'e', 'E', 'g' or 'G', or not finite, with the decimals the precision search
+// finds (format_grouped_number writes a finite one under 'f').
 std::size_t format_bare_real(const Conversion& conv, const void* address, TypeCode code, char* out,
                              std::size_t cap) {
   double v = detail::load_real(address, code);
-  if ((conv.letter == 'f' || conv.letter == 'F') && std::isfinite(v) &&
-      cap >= detail::kFixedTextCapacity) {
-    int precision;
-    return detail::search_fixed_precision(v, detail::is_single(code), out, cap, precision);
-  }
   Conversion searched = conv;
   searched.precision = detail::search_precision(v, detail::is_single(code), conv.letter);
   return format_conversion(searched, address, code, out, cap);
@@ -196,9 +225,16 @@ bool format_value(const void* address, const Spec& spec, ValueText& text) {
   const TypeCode code = spec.code;
   const Conversion& conv = spec.conversion;
   std::size_t n = detail::unescape(conv.prefix, text.data);
+  std::size_t formatted;
+  if (format_grouped_number(spec, address, text.data + n, formatted)) {
+    n += formatted;
+    n += detail::unescape(conv.suffix, text.data + n, sizeof text.data - n);
+    text.size = n;
+    return true;
+  }
   std::size_t last_digit = detail::kLastDigit;
   const bool skip = skips_to_engineering(spec, address);
-  std::size_t formatted =
+  formatted =
       skip ? 0
       : is_bare_real(spec)
           ? format_bare_real(conv, address, code, text.data + n, sizeof text.data - n)

@@ -15,6 +15,11 @@ std::size_t group_digits(char (&text)[N], std::size_t size, std::size_t last_dig
   return group_digits(text, size, N, last_digit);
 }
 
+// Copies the number text[0, size), an optional '-', digits and from `integer_end` on whatever
+// follows them (a point and decimals), into `out` with a comma between groups of three integer
+// digits, in one pass. `out` has room for the commas, a third of the digits; returns the size.
+std::size_t copy_grouped(const char* text, std::size_t size, std::size_t integer_end, char* out);
+
 inline constexpr std::size_t kLastDigit = static_cast<std::size_t>(-1);
 
 }  // namespace valio::detail

@@ -135,6 +135,39 @@ Rounding round_shortest(const Digits& d, std::uint64_t kept, int n) {
   return {static_cast<double>(up ? unit - rest : rest) * d.unit, kept + (up ? 1 : 0)};
 }
 
+// The fixed decimals within the tolerance, found in one step. Whatever precision p lands, the
+// shortest text rounded to p decimals lies within the tolerance of it, and so within 1.5 units of
+// the ninth decimal place of the text rounded to nine decimals: it is that rounding or one of its
+// two neighbours, each with as many decimals as it has once its trailing zeros go. The least of
+// those that lands is the answer, as long as none of the three is a close call (kUndecided then)
+// and the margin leaves every other rounding well outside the tolerance.
+constexpr int kUndecided = -1;
+constexpr double kOneStepMargin = 4e-10;  // a rounding two places away lies 1.5e-9 off at least
+constexpr int kNinthPlace = 9;
+
+int decimals_on_ninth_place(std::uint64_t place_units) {
+  if (place_units % power_of_ten(kNinthPlace) == 0) return 0;  // an integer, after a carry too
+  int p = kNinthPlace;
+  for (; place_units % 10 == 0; place_units /= 10) --p;
+  return p;
+}
+
+int one_step_decimals(const Digits& d, double margin) {
+  if (margin >= kOneStepMargin) return kUndecided;
+  constexpr std::uint64_t kPlace = power_of_ten(kDigits - kNinthPlace);
+  const std::uint64_t nearest = (d.first + kPlace / 2) / kPlace;
+  int best = kUndecided;
+  for (std::uint64_t c = nearest > 0 ? nearest - 1 : 0; c <= nearest + 1; ++c) {
+    const std::uint64_t at = c * kPlace;
+    const double distance = static_cast<double>(at > d.first ? at - d.first : d.first - at) * d.unit;
+    if (std::fabs(distance - kTolerance) <= margin) return kUndecided;
+    if (distance >= kTolerance) continue;
+    const int p = decimals_on_ninth_place(c);
+    if (best == kUndecided || p < best) best = p;
+  }
+  return best;
+}
+
 // What the plain search (format at each precision, read back, compare) gives for a finite value
 // under 'f' (fixed) or 'e' (scientific), from the shortest text D in that form.
 //
@@ -154,6 +187,10 @@ int shortest_search(double value, bool single, std::chars_format form, const Dig
   const double gap_bound = std::fabs(value) * (single ? 0x1p-23 : 0x1p-52);
   if (trust_shortest && gap_bound / 4 >= kTolerance) return std::min(d.needed, kNoPrecision);
   const double margin = 4 * gap_bound + 1e-15;
+  if (form == std::chars_format::fixed) {
+    const int found = one_step_decimals(d, margin);
+    if (found != kUndecided) return found;
+  }
   std::uint64_t kept = 0;
   for (int i = 0; i < d.kept_at_0; ++i) kept = kept * 10 + d.digit[i];
   bool tried_previous = false;
@@ -220,6 +257,19 @@ std::size_t write_fixed(double value, const Shortest& s, const Digits& d, int p,
       real_to_chars(out, out + kFixedTextCapacity, value, std::chars_format::fixed, p).ptr - out);
 }
 
+// "%.0f" of a value below the tolerance, '0' or '-0', reads back as zero, within the tolerance of
+// it: such a value needs no digits looked at.
+bool below_tolerance(double value) {
+  return std::fabs(value) < kTolerance;
+}
+
+std::size_t write_zero(double value, char* out) {
+  std::size_t n = 0;
+  if (std::signbit(value)) out[n++] = '-';
+  out[n++] = '0';
+  return n;
+}
+
 }  // namespace
 
 int search_precision(double value, bool single, char letter) {
@@ -229,6 +279,7 @@ int search_precision(double value, bool single, char letter) {
   switch (letter) {
     case 'f':
     case 'F':
+      if (below_tolerance(value)) return 0;
       write_shortest(value, single, std::chars_format::fixed, s);
       return shortest_search(value, single, std::chars_format::fixed, fixed_digits(s));
     case 'e':
@@ -244,11 +295,40 @@ std::size_t search_fixed_precision(double value, bool single, char* out, std::si
                                    int& precision) {
   assert(cap >= kFixedTextCapacity);
   (void)cap;
+  if (below_tolerance(value)) {
+    precision = 0;
+    return write_zero(value, out);
+  }
   Shortest s;
   write_shortest(value, single, std::chars_format::fixed, s);
   Digits d = fixed_digits(s);
   precision = shortest_search(value, single, std::chars_format::fixed, d);
   return write_fixed(value, s, d, precision, out);
+}
+
+std::size_t decimal_fixed_text(bool negative, const char* digits, std::size_t n,
+                               std::size_t integer_digits, double margin, char* out) {
+  assert(integer_digits <= 17 && n <= 17 + integer_digits);
+  Digits d;
+  const std::size_t decimals = n > integer_digits ? n - integer_digits : 0;
+  d.needed = static_cast<int>(decimals);
+  take_digits(digits + integer_digits, decimals, d);
+  const int p = one_step_decimals(d, margin);
+  if (p == kUndecided) return 0;
+  std::size_t size = 0;
+  if (negative) out[size++] = '-';
+  const std::size_t kept = integer_digits + static_cast<std::size_t>(p);
+  for (std::size_t i = 0; i < kept; ++i) {
+    if (i == integer_digits) out[size++] = '.';
+    out[size++] = i < n ? digits[i] : '0';
+  }
+  if (p >= d.needed) return size;
+  // The digits dropped decide the rounding, unless they lie too close to half a unit.
+  const std::uint64_t unit = power_of_ten(kDigits - p);
+  const std::uint64_t rest = d.first % unit;
+  const std::uint64_t half = unit / 2;
+  if (static_cast<double>(rest > half ? rest - half : half - rest) * d.unit <= margin) return 0;
+  return rest > half ? round_up(out, negative ? 1 : 0, size) : size;
 }
 
 }  // namespace detail

@@ -23,4 +23,14 @@ std::size_t search_fixed_precision(double value, bool single, char (&out)[N], in
   return search_fixed_precision(value, single, out, N, precision);
 }
 
+// The text the 'f' search gives for a number known as decimal digits: digits[0, n), with the point
+// after the first `integer_digits` of them (zeros fill in when there are fewer), negative when
+// `negative`. The number stands for a real that lies within `margin` of it (below 1e-10), which
+// is what the search looks at: the decimals are found in one step, and 0 is returned, with
+// nothing to trust in `out`, when a precision or the rounding at the one found is too close to
+// call from the digits. `out` has room for kDecimalTextCapacity.
+inline constexpr std::size_t kDecimalTextCapacity = 1 + 17 + 1 + 9 + 1;
+std::size_t decimal_fixed_text(bool negative, const char* digits, std::size_t n,
+                               std::size_t integer_digits, double margin, char* out);
+
 }  // namespace valio::detail
