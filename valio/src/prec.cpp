@@ -139,8 +139,8 @@ Rounding round_shortest(const Digits& d, std::uint64_t kept, int n) {
 // shortest text rounded to p decimals lies within the tolerance of it, and so within 1.5 units of
 // the ninth decimal place of the text rounded to nine decimals: it is that rounding or one of its
 // two neighbours, each with as many decimals as it has once its trailing zeros go. The least of
-// those that lands is the answer, as long as none of the three is a close call (kUndecided then)
-// and the margin leaves every other rounding well outside the tolerance.
+// those that lands is the answer, as long as none with fewer decimals is a close call (kUndecided
+// then) and the margin leaves every other rounding well outside the tolerance.
 constexpr int kUndecided = -1;
 constexpr double kOneStepMargin = 4e-10;  // a rounding two places away lies 1.5e-9 off at least
 constexpr int kNinthPlace = 9;
@@ -156,16 +156,20 @@ int one_step_decimals(const Digits& d, double margin) {
   if (margin >= kOneStepMargin) return kUndecided;
   constexpr std::uint64_t kPlace = power_of_ten(kDigits - kNinthPlace);
   const std::uint64_t nearest = (d.first + kPlace / 2) / kPlace;
-  int best = kUndecided;
+  int best = kNoPrecision;
+  int closest_call = kNoPrecision;  // the fewest decimals of a candidate too close to call
   for (std::uint64_t c = nearest > 0 ? nearest - 1 : 0; c <= nearest + 1; ++c) {
     const std::uint64_t at = c * kPlace;
     const double distance = static_cast<double>(at > d.first ? at - d.first : d.first - at) * d.unit;
-    if (std::fabs(distance - kTolerance) <= margin) return kUndecided;
-    if (distance >= kTolerance) continue;
     const int p = decimals_on_ninth_place(c);
-    if (best == kUndecided || p < best) best = p;
+    if (std::fabs(distance - kTolerance) <= margin) {
+      closest_call = std::min(closest_call, p);
+    } else if (distance < kTolerance) {
+      best = std::min(best, p);
+    }
   }
-  return best;
+  // A close call with no fewer decimals than the answer is never tried: the search stops first.
+  return closest_call < best || best == kNoPrecision ? kUndecided : best;
 }
 
 // What the plain search (format at each precision, read back, compare) gives for a finite value
