@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "compose.h"
-#include "type_table.h"
+#include "valio/detail/type_table.h"
 
 namespace valio::detail {
 namespace {

@@ -1,4 +1,4 @@
-#include "chars.h"
+#include "valio/detail/chars.h"
 #include "compose.h"
 #include "valio/console.h"
 #include "valio/valio.h"

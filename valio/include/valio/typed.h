@@ -38,7 +38,10 @@
 //
 // A refused spec writes what an unrecognised spec writes in the address-and-spec routines: "vpr
 // ERROR", or the label, " [" and "VIN ERROR" (each a line, and "cf ERROR" before it when the spec
-// names no type at all), and the routine returns false; `format` gives an empty string.
+// names no type at all), and the routine returns false; `format` gives an empty string. In C++20
+// a string-literal spec is checked at compile time instead, as compilers check printf formats:
+// `valio::vpr("Ratio", ratio, "lf")` on a float does not compile, the message naming
+// `the_spec_is_refused_for_this_variable_type`. A spec in a variable is still checked at run time.
 //
 // A `char*` does not compile, nor a `const char*` for `VIN`: a pointer carries no size, so the
 // room for a reply cannot be checked, and a `char*` may as well be a character's address as a
@@ -54,6 +57,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "valio/detail/spec_parse.h"
 #include "valio/valio.h"
 
 namespace valio {
@@ -125,13 +129,53 @@ using if_vin_refuses = std::enable_if_t<vin_refuses<P>>;
 template <typename V>
 using if_vin_typed = std::enable_if_t<(Variable<V>::code >= 0) && !vin_refuses<V>>;
 
-// The spec of the typed front for a variable of type V.
+// C++20's consteval; clang has it in full from 12 on, but announces it only from 17.
+#if __cplusplus >= 202002L && \
+    (defined(__cpp_consteval) || (defined(__clang__) && __clang_major__ >= 12))
+// Named in the compiler's message when a string-literal spec would be refused.
+void the_spec_is_refused_for_this_variable_type();
+
+// A spec for a variable of type code `Code`. A string literal is checked at compile time, as the
+// routine would check it at run time: a spec that would be refused does not compile. Any other
+// text (a std::string, a string_view, a char array that is not constant) is checked when the call
+// runs; a `const char` array must be a constant expression, or be passed as a std::string_view.
+template <TypeCode Code>
+class CheckedSpec {
+ public:
+  template <std::size_t N>
+  consteval CheckedSpec(const char (&text)[N]) : text_(text, N - 1) {
+    const Spec spec = parse(text_);
+    if (!spec.accepted || spec.code != Code) the_spec_is_refused_for_this_variable_type();
+  }
+  template <std::size_t N>
+  CheckedSpec(char (&text)[N]) : text_(text) {}
+  template <typename S, std::enable_if_t<std::is_convertible_v<const S&, std::string_view> &&
+                                             !std::is_array_v<S>,
+                                         int> = 0>
+  CheckedSpec(const S& text) : text_(text) {}
+
+  constexpr std::string_view text() const { return text_; }
+
+ private:
+  std::string_view text_;
+};
+
+template <typename V>
+using SpecFor = CheckedSpec<Variable<V>::code>;
+
+template <TypeCode Code>
+constexpr std::string_view spec_text(const CheckedSpec<Code>& spec) {
+  return spec.text();
+}
+#else
+// Checked when the call runs (C++17).
 template <typename V>
 using SpecFor = std::string_view;
 
-inline std::string_view spec_text(std::string_view spec) {
+constexpr std::string_view spec_text(std::string_view spec) {
   return spec;
 }
+#endif
 
 // The routines under the typed front.
 VALIO_API bool vpr_variable(console::Output& stream, TypeCode code, std::size_t size,
