@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "chars.h"
+#include "valio/detail/chars.h"
 #include "precision.h"
 #include "real_chars.h"
 #include "ten_to_the.h"

@@ -12,7 +12,7 @@
 #include "precision.h"
 #include "real_chars.h"
 #include "spec.h"
-#include "type_table.h"
+#include "valio/detail/type_table.h"
 #include "valio/valio.h"
 #include "variable.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "chars.h"
+#include "valio/detail/chars.h"
 #include "scan.h"
 #include "valio/valio.h"
 #include "variable.h"

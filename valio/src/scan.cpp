@@ -11,7 +11,7 @@
 #include <limits>
 #include <system_error>
 
-#include "chars.h"
+#include "valio/detail/chars.h"
 #include "real_chars.h"
 
 namespace valio::detail {
