@@ -174,6 +174,8 @@ VALIO_API void write_line(std::string_view text);
 // several writes with the output locked across them. Sent at the latest when destroyed.
 class VALIO_API Message {
  public:
+  static constexpr std::size_t kCapacity = 512;  // what one write hands on at most
+
   explicit Message(Output& output) : out_(output) {}
   ~Message() { send(); }
   Message(const Message&) = delete;
@@ -195,7 +197,7 @@ class VALIO_API Message {
   Output& out_;
   bool locked_ = false;
   std::size_t len_ = 0;
-  char buf_[512];
+  char buf_[kCapacity];
 };
 
 // Flushes `output` (so a prompt is seen) and reads one reply line from `input`. Once the output
