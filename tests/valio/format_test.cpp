@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <type_traits>
 
@@ -81,6 +83,34 @@ TEST(FormatTest, Singles) {
   EXPECT_EQ(text_of(1.0f / 3, "f"), "0.33333334");
   EXPECT_EQ(text_of(16777217.0f, "f"), "16,777,216");
   EXPECT_EQ(text_of(2.5f, "uf"), "2.5");  // a real letter wins; what precedes it is not used
+}
+
+// Infinities and NaNs, with their sign, come out as the C library of Linux writes them, on every
+// platform: the Windows build and the browser's run this table too.
+TEST(FormatTest, NonFiniteValuesHaveTheSameTextEverywhere) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double negative_nan = std::copysign(nan, -1.0);
+  const struct {
+    double value;
+    const char* spec;
+    const char* text;
+  } cases[] = {
+      {inf, "lf", "inf"},           {-inf, "lf", "-inf"},         {nan, "lf", "nan"},
+      {negative_nan, "lf", "-nan"}, {negative_nan, "lF", "-NAN"}, {negative_nan, "le", "-nan"},
+      {negative_nan, "lG", "-NAN"}, {-inf, "lE", "-INF"},         {inf, "lg", "inf"},
+      {inf, "%lf", "inf"},          {nan, "%lF", "NAN"},           {-inf, "%.3le", "-inf"},
+      {inf, "%+lf", "+inf"},        {nan, "%+lf", "+nan"},        {nan, "% lf", " nan"},
+      {negative_nan, "% lf", "-nan"}, {negative_nan, "%8.2lf", "    -nan"},
+      {nan, "%08.2lf", "     nan"}, {-inf, "%-8.2lf|", "-inf    |"}, {inf, "%+08lF", "    +INF"},
+      {nan, "% -7lG|", " NAN   |"},  {inf, "%#.3le", "inf"},       {negative_nan, "%Lf", "-nan"},
+      {inf, "%2lf", "inf"},         {negative_nan, "x=%9.1le m", "x=     -nan m"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(text_of(c.value, c.spec), c.text) << c.spec;
+  }
+  EXPECT_EQ(text_of(static_cast<float>(negative_nan), "f"), "-nan");
+  EXPECT_EQ(text_of(-std::numeric_limits<float>::infinity(), "%6E"), "  -INF");
 }
 
 TEST(FormatTest, Integers) {

@@ -1,5 +1,6 @@
 // Value texts: a variable formatted under its spec, literal text and digit grouping included.
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -138,11 +139,43 @@ bool format_grouped_number(const Spec& spec, const void* address, char* out, std
   return true;
 }
 
+// An infinity or a NaN under any real conversion, written here rather than by the platform's
+// printf, so that every platform gives the same text (the C library of Linux's): "inf" or "nan",
+// in upper case for 'F', 'E' and 'G', after the sign (a NaN's too) or the '+' or ' ' flag, padded
+// with spaces to the field width, on the right with '-'; the precision and the '#' and '0' flags
+// change nothing.
+std::size_t format_non_finite(const Conversion& conv, double v, char* out, std::size_t cap) {
+  char body[4];
+  std::size_t n = 0;
+  if (std::signbit(v)) {
+    body[n++] = '-';
+  } else if (detail::contains(conv.flags, '+')) {
+    body[n++] = '+';
+  } else if (detail::contains(conv.flags, ' ')) {
+    body[n++] = ' ';
+  }
+  const bool upper = conv.letter >= 'A' && conv.letter <= 'Z';
+  const char* word = std::isnan(v) ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf");
+  std::memcpy(body + n, word, 3);
+  n += 3;
+  const std::size_t width = conv.width > 0 ? static_cast<std::size_t>(conv.width) : 0;
+  const std::size_t pad = width > n ? width - n : 0;
+  assert(n + pad <= cap);
+  (void)cap;
+  const bool left_aligned = detail::contains(conv.flags, '-');
+  std::memset(out + (left_aligned ? n : 0), ' ', pad);
+  std::memcpy(out + (left_aligned ? 0 : pad), body, n);
+  return n + pad;
+}
+
 // Formats the conversion alone into `out`; returns its length.
 std::size_t format_conversion(const Conversion& conv, const void* address, TypeCode code, char* out,
                               std::size_t cap) {
   std::size_t plain_size;
   if (format_plain(conv, address, code, out, cap, plain_size)) return plain_size;
+  if (detail::is_real(code) && !std::isfinite(detail::load_real(address, code))) {
+    return format_non_finite(conv, detail::load_real(address, code), out, cap);
+  }
   detail::ConversionFormat format;
   int n;
   detail::CLocaleScope c_locale;
