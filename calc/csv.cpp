@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "dialogue.h"
-#include "fixed_text.h"
 #include "horsepower.h"
 #include "valio/valio.h"
 
@@ -84,9 +83,9 @@ Engine engine_from(const std::vector<std::string>& fields) {
 }
 
 void append_value(std::string& line, double value, int decimals) {
-  FixedText text;
+  valio::ValueText text;
   if (!line.empty()) line += kSeparator;
-  line.append(fixed_text(text, value, decimals));
+  line.append(valio::format_fixed(value, decimals, text));
 }
 
 std::string engine_line(const Engine& e, bool with_kilowatts) {

@@ -1,6 +1,5 @@
 #include "dialogue.h"
 
-#include "fixed_text.h"
 #include "valio/console.h"
 #include "valio/valio.h"
 
@@ -22,11 +21,11 @@ Engine ask_engine() {
 }
 
 void write_result(std::string_view label, double value) {
-  FixedText text;
+  valio::ValueText text;
   valio::console::Message line(valio::console::out());
   line.append(label);
   line.append(" = ");
-  line.append(fixed_text(text, value, kResultDecimals));
+  line.append(valio::format_fixed(value, kResultDecimals, text));
   line.append(" hp\n");
 }
 

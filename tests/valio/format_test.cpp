@@ -113,6 +113,27 @@ TEST(FormatTest, NonFiniteValuesHaveTheSameTextEverywhere) {
   EXPECT_EQ(text_of(-std::numeric_limits<float>::infinity(), "%6E"), "  -INF");
 }
 
+// Fixed decimals as "%.Nf" writes them in the "C" locale: no commas, whatever the size.
+TEST(FormatTest, FixedDecimalsAreUngrouped) {
+  const struct {
+    double value;
+    int decimals;
+    const char* text;
+  } cases[] = {
+      {1234567.891, 4, "1234567.8910"}, {-0.00004, 4, "-0.0000"}, {-0.0, 0, "-0"},
+      {2.5, 0, "2"},                    {0.125, 2, "0.12"},       {1.0 / 3, 10, "0.3333333333"},
+      {1e21, 1, "1000000000000000000000.0"}, {1.5, -3, "2"},
+      {-std::numeric_limits<double>::infinity(), 4, "-inf"},
+      {std::copysign(std::numeric_limits<double>::quiet_NaN(), -1.0), 4, "-nan"},
+  };
+  for (const auto& c : cases) {
+    valio::ValueText text;
+    EXPECT_EQ(valio::format_fixed(c.value, c.decimals, text), c.text) << c.decimals;
+  }
+  valio::ValueText text;
+  EXPECT_EQ(valio::format_fixed(0.5, 1000, text).size(), 2u + 512u);  // at most 512 decimals
+}
+
 TEST(FormatTest, Integers) {
   const struct {
     std::int64_t value;

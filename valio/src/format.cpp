@@ -287,6 +287,21 @@ bool format_value(const void* address, const Spec& spec, ValueText& text) {
   return true;
 }
 
+std::string_view format_fixed(double value, int decimals, ValueText& text) {
+  Conversion conv;
+  conv.letter = 'f';
+  conv.precision = std::clamp(decimals, 0, detail::kMaxPrecision);
+  if (!std::isfinite(value)) {
+    text.size = format_non_finite(conv, value, text.data, sizeof text.data);
+  } else {
+    char* end = detail::real_to_chars(text.data, text.data + sizeof text.data, value,
+                                      std::chars_format::fixed, conv.precision)
+                    .ptr;
+    text.size = static_cast<std::size_t>(end - text.data);
+  }
+  return text.view();
+}
+
 bool layout_text(const char* address, std::string_view spec, TextLayout& layout) {
   return layout_text(address, parse_spec(spec), layout);
 }
