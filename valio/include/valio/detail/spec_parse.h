@@ -31,7 +31,12 @@ enum LetterBit : unsigned char {
   kRealLetter = 16,
   kLetterH = 32,
   kLetterLOrBigL = 64,
+  kFlag = 128,  // not a letter: one of the flags "-+ #0"
 };
+
+// The letters that end a conversion.
+inline constexpr unsigned kConversionLetter =
+    kLetterC | kLetterS | kLetterDOrI | kLetterU | kRealLetter;
 
 struct LetterTable {
   unsigned char bits[256] = {};
@@ -43,6 +48,7 @@ struct LetterTable {
     set(kRealLetters, kRealLetter);
     set("h", kLetterH);
     set("lL", kLetterLOrBigL);
+    set("-+ #0", kFlag);
   }
   constexpr void set(std::string_view letters, LetterBit bit) {
     for (char c : letters) bits[static_cast<unsigned char>(c)] |= bit;
@@ -92,7 +98,7 @@ constexpr Length read_length(std::string_view s, std::size_t& i) {
 // Parses the conversion that starts just after a '%' at s[i]; leaves i after its letter.
 constexpr bool read_conversion(std::string_view s, std::size_t& i, Conversion& conv) {
   std::size_t flags_start = i;
-  while (i < s.size() && std::string_view("-+ #0").find(s[i]) != std::string_view::npos) ++i;
+  while (i < s.size() && (letter_bits(s[i]) & kFlag)) ++i;
   conv.flags = s.substr(flags_start, i - flags_start);
   if (i < s.size() && is_digit(s[i])) {
     conv.width = read_number(s, i);
@@ -106,7 +112,7 @@ constexpr bool read_conversion(std::string_view s, std::size_t& i, Conversion& c
   conv.length = read_length(s, i);
   if (i == s.size()) return false;
   conv.letter = s[i++];
-  return std::string_view("csdiueEfFgG").find(conv.letter) != std::string_view::npos;
+  return (letter_bits(conv.letter) & kConversionLetter) != 0;
 }
 
 // True when `literal` holds no conversion: every '%' is half of a "%%".
