@@ -92,7 +92,6 @@ bool reaches_thousand(const char* mantissa, std::size_t n) {
 // "<mantissa> E<exponent>".
 void put_form(const char* mantissa, std::size_t n, int exponent, EngineeringText& text) {
   std::memcpy(text.data, mantissa, n);
-  text.mantissa_last_digit = n - 1;
   text.data[n++] = ' ';
   text.data[n++] = 'E';
   text.size = static_cast<std::size_t>(

@@ -10,7 +10,6 @@ namespace valio::detail {
 struct EngineeringText {
   char data[32];
   std::size_t size = 0;
-  std::size_t mantissa_last_digit = 0;  // position of the mantissa's last digit in `data`
 };
 
 // Whether a formatted real carries an exponent letter, and so is written in engineering form.

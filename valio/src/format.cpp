@@ -231,16 +231,15 @@ bool skips_to_engineering(const Spec& spec, const void* address) {
 }
 
 // When the real formatted at text[at, at + size) carries an exponent, or `known_exponent` says it
-// would, puts its engineering form there instead and sets `last_digit` to the mantissa's last
-// digit (counted from `at`), which grouping counts from. Returns the size of what is at `at` now.
-std::size_t to_engineering(double value, bool single, bool known_exponent, char* text,
-                           std::size_t at, std::size_t size, std::size_t& last_digit) {
+// would, puts its engineering form there instead and its size in `size`. True when it did.
+bool to_engineering(double value, bool single, bool known_exponent, char* text, std::size_t at,
+                    std::size_t& size) {
   detail::EngineeringText engineering;
-  if (!known_exponent && !detail::holds_exponent({text + at, size})) return size;
-  if (!detail::engineering_form(value, single, engineering)) return size;
+  if (!known_exponent && !detail::holds_exponent({text + at, size})) return false;
+  if (!detail::engineering_form(value, single, engineering)) return false;
   std::memcpy(text + at, engineering.data, engineering.size);
-  last_digit = engineering.mantissa_last_digit;
-  return engineering.size;
+  size = engineering.size;
+  return true;
 }
 
 }  // namespace
@@ -265,21 +264,21 @@ bool format_value(const void* address, const Spec& spec, ValueText& text) {
     text.size = n;
     return true;
   }
-  std::size_t last_digit = detail::kLastDigit;
   const bool skip = skips_to_engineering(spec, address);
   formatted =
       skip ? 0
       : is_bare_real(spec)
           ? format_bare_real(conv, address, code, text.data + n, sizeof text.data - n)
           : format_conversion(conv, address, code, text.data + n, sizeof text.data - n);
-  if (detail::is_real(code) && may_carry_exponent(conv.letter)) {
-    formatted = to_engineering(detail::load_real(address, code), detail::is_single(code), skip,
-                               text.data, n, formatted, last_digit);
-  }
+  // An engineering mantissa has at most three integer digits: nothing to group.
+  const bool engineering =
+      detail::is_real(code) && may_carry_exponent(conv.letter) &&
+      to_engineering(detail::load_real(address, code), detail::is_single(code), skip, text.data,
+                     n, formatted);
   // Only the conversion's own text is grouped: the literal text round it is copied as it stands,
   // so a point or digits there cannot move the count ("No.%ld" gives 'No.1,234,567').
-  if (detail::type_info(code).grouped) {
-    formatted = detail::group_digits(text.data + n, formatted, sizeof text.data - n, last_digit);
+  if (!engineering && detail::type_info(code).grouped) {
+    formatted = detail::group_digits(text.data + n, formatted, sizeof text.data - n);
   }
   n += formatted;
   n += detail::unescape(conv.suffix, text.data + n, sizeof text.data - n);

@@ -9,23 +9,20 @@ namespace valio::detail {
 namespace {
 
 // The position counted from, as a signed number so the walk below can pass zero.
-long group_start(const char* text, std::size_t size, std::size_t last_digit) {
+long group_start(const char* text, std::size_t size) {
   for (std::size_t i = size; i-- > 0;) {
     if (text[i] == '.') return static_cast<long>(i) - 3;
   }
-  if (last_digit == kLastDigit) {
-    for (std::size_t i = size; i-- > 0;) {
-      if (is_digit(text[i])) return static_cast<long>(i) - 2;
-    }
-    return 0;  // neither point nor digit: nothing to group
+  for (std::size_t i = size; i-- > 0;) {
+    if (is_digit(text[i])) return static_cast<long>(i) - 2;
   }
-  return static_cast<long>(last_digit) - 2;
+  return 0;  // neither point nor digit: nothing to group
 }
 
 }  // namespace
 
-std::size_t group_digits(char* text, std::size_t size, std::size_t cap, std::size_t last_digit) {
-  const long start = group_start(text, size, last_digit);
+std::size_t group_digits(char* text, std::size_t size, std::size_t cap) {
+  const long start = group_start(text, size);
   std::size_t commas = 0;
   for (long k = start; k > 0; k -= 3) {
     if (is_digit(text[k - 1])) ++commas;
