@@ -8,6 +8,7 @@
 #include "scan.h"
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -207,6 +208,16 @@ bool scan_real_number(const char* text, Real& value) {
   if (lower(*p) == 'i' || lower(*p) == 'n') {
     if (!take_special(p, magnitude)) return false;
   } else {
+    // A decimal number reads as real_from_chars reads it: it stops where the run below would,
+    // and leaves a dangling exponent letter unread as the run's reading does. Only a hexadecimal
+    // one, one beyond the type's range, or none at all goes the long way.
+    // (from_chars would take a second sign, which the scan does not.)
+    const bool hex = p[0] == '0' && lower(p[1]) == 'x';
+    if (!hex && *p != '-' && real_from_chars(p, p + std::strlen(p), magnitude, std::chars_format::general).ec ==
+                    std::errc()) {
+      value = negative ? -magnitude : magnitude;
+      return true;
+    }
     RealRun run;
     if (!take_real_run(p, run)) return false;
     Canonical c;
