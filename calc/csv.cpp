@@ -75,8 +75,8 @@ Engine engine_from(const std::vector<std::string>& fields) {
   for (std::size_t i = 0; i < kCsvFields; ++i) {
     const Prompt& p = kPrompts[i];
     const char* reply = i < fields.size() ? fields[i].c_str() : "";
-    if (!valio::scan_reply(reply, &(e.*p.answer), valio::codes::kDouble)) {
-      e.*p.answer = p.default_value;
+    if (!valio::scan_reply(reply, &(e.*p.field), valio::codes::kDouble)) {
+      e.*p.field = p.default_value;
     }
   }
   return e;
@@ -92,7 +92,7 @@ std::string engine_line(const Engine& e, bool with_kilowatts) {
   std::string line;
   // The values used, with the decimals valio would show them with, ungrouped.
   for (const Prompt& p : kPrompts) {
-    const double value = e.*p.answer;
+    const double value = e.*p.field;
     append_value(line, value, valio::prec(&value, kAnswerSpec));
   }
   const Horsepower hp = indicated_horsepower(e);

@@ -7,7 +7,7 @@ namespace steamhp {
 
 Engine default_engine() {
   Engine e;
-  for (const Prompt& p : kPrompts) e.*p.answer = p.default_value;
+  for (const Prompt& p : kPrompts) e.*p.field = p.default_value;
   return e;
 }
 
@@ -15,7 +15,7 @@ Engine ask_engine() {
   Engine e;
   for (const Prompt& p : kPrompts) {
     if (!p.line_before.empty()) valio::console::write_line(p.line_before);
-    valio::VIN(p.label, e.*p.answer, kAnswerSpec, p.default_value, p.unit);
+    valio::VIN(p.label, e.*p.field, kAnswerSpec, p.default_value, p.unit);
   }
   return e;
 }

@@ -24,7 +24,7 @@ namespace {
 
 // Specs run past the 64 characters the library takes, so the longest are met and the next refused.
 constexpr std::size_t kMaxSpec = 65;
-constexpr std::size_t kMaxText = 39;
+constexpr std::size_t kMaxText = valio::kTextCapacity - 1;
 constexpr std::string_view kRealLetters = "eEfFgG";
 
 bool has(std::string_view s, char c) {

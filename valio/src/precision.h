@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "real_chars.h"
+
 namespace valio::detail {
 
 // The decimals `prec` chooses for `value` formatted with the real conversion `letter`; `single`
@@ -9,7 +11,7 @@ namespace valio::detail {
 int search_precision(double value, bool single, char letter);
 
 // Room for any text of a finite real under "%.pf" with p up to 10, or its shortest fixed text.
-inline constexpr std::size_t kFixedTextCapacity = 400;
+inline constexpr std::size_t kFixedTextCapacity = kRealTextCapacity;
 
 // search_precision for an 'f' conversion of a finite value, which also writes the value with the
 // decimals found, the same text as "%.pf", into out[0, cap), cap at least kFixedTextCapacity (a

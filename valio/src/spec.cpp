@@ -27,7 +27,7 @@ std::size_t unescape(std::string_view literal, char* out, std::size_t cap) {
 void conversion_format(const Conversion& conv, const char* length_text, ConversionFormat& out) {
   char flags[ConversionFormat::kFlags + 1];
   std::size_t nflags = 0;
-  for (char f : std::string_view("-+ #0")) {
+  for (char f : kFlagLetters) {
     if (contains(conv.flags, f)) flags[nflags++] = f;
   }
   flags[nflags] = '\0';

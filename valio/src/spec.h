@@ -24,7 +24,7 @@ std::size_t unescape(std::string_view literal, char (&out)[N]) {
 
 // The printf format of a conversion alone, its length modifier replaced: "%-8.2lf".
 struct ConversionFormat {
-  static constexpr std::size_t kFlags = 5;           // each of "-+ #0" once
+  static constexpr std::size_t kFlags = kFlagLetters.size();  // each flag once
   static constexpr std::size_t kNumber = 11;         // any int: "-2147483648"
   static constexpr std::size_t kLengthModifier = 2;  // "ll"
   char text[1 + kFlags + kNumber + 1 + kNumber + kLengthModifier + 1 + 1];

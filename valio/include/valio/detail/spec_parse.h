@@ -20,6 +20,7 @@ constexpr bool has_percent(std::string_view spec) {
 }
 
 inline constexpr std::string_view kRealLetters = "eEfFgG";
+inline constexpr std::string_view kFlagLetters = "-+ #0";  // in the order printf's formats take
 
 // The letters that decide a type code, as bits, looked up per character without branching: the
 // specs are short, and a branch per letter costs more than the lookup.
@@ -31,7 +32,7 @@ enum LetterBit : unsigned char {
   kRealLetter = 16,
   kLetterH = 32,
   kLetterLOrBigL = 64,
-  kFlag = 128,  // not a letter: one of the flags "-+ #0"
+  kFlag = 128,  // not a letter: one of the flags
 };
 
 // The letters that end a conversion.
@@ -48,7 +49,7 @@ struct LetterTable {
     set(kRealLetters, kRealLetter);
     set("h", kLetterH);
     set("lL", kLetterLOrBigL);
-    set("-+ #0", kFlag);
+    set(kFlagLetters, kFlag);
   }
   constexpr void set(std::string_view letters, LetterBit bit) {
     for (char c : letters) bits[static_cast<unsigned char>(c)] |= bit;
