@@ -84,6 +84,9 @@ struct WindowSize {
   int columns;
 };
 
+// The size of a terminal or console window that does not tell its own.
+inline constexpr WindowSize kFallbackWindowSize = {25, 80};
+
 // The bytes of the set-up: 80 columns, colours, clear and, where planned, the painting.
 std::string setup_sequence(const ScreenPlan& plan, WindowSize size);
 

@@ -25,13 +25,13 @@ ScreenPlan plan_for(const Environment& environment, ScreenColours colours) {
 
 namespace {
 
-// The terminal's size, 80x25 when it does not say.
+// The terminal's size, kFallbackWindowSize when it does not say.
 WindowSize window_size() {
   winsize size = {};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     return {size.ws_row, size.ws_col};
   }
-  return {25, 80};
+  return kFallbackWindowSize;
 }
 
 }  // namespace
