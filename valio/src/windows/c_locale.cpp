@@ -24,15 +24,15 @@ CLocaleScope::CLocaleScope() {
   const char* numeric = std::setlocale(LC_NUMERIC, nullptr);
   if (numeric == nullptr || std::strcmp(numeric, "C") == 0) return;
   std::size_t length = std::strlen(numeric);
-  if (length >= sizeof previous_) return;  // no locale name is this long
-  std::memcpy(previous_, numeric, length + 1);
+  if (length >= sizeof previous_name_) return;  // no locale name is this long
+  std::memcpy(previous_name_, numeric, length + 1);
   switched_ = std::setlocale(LC_NUMERIC, "C") != nullptr;
 }
 
 CLocaleScope::~CLocaleScope() {
   --depth;
   if (!outermost_) return;
-  if (switched_) std::setlocale(LC_NUMERIC, previous_);
+  if (switched_) std::setlocale(LC_NUMERIC, previous_name_);
   if (previous_mode_ == -1) {
     ReleaseSRWLockExclusive(&process_locale);
   } else {
