@@ -19,11 +19,14 @@ class CLocaleScope {
  private:
   // What the platform's source puts back: the thread's locale before (POSIX), or the numeric
   // locale's name and the thread's locale mode, -1 for msvcrt.dll's (Windows).
-  void* previous_locale_ = nullptr;
-  char previous_name_[256];
-  int previous_mode_ = 0;
-  bool outermost_ = false;
-  bool switched_ = false;
+  struct Previous {
+    void* locale = nullptr;
+    char name[256];
+    int mode = 0;
+    bool outermost = false;
+    bool switched = false;
+  };
+  Previous previous_;
 };
 
 }  // namespace valio::detail

@@ -15,10 +15,12 @@ locale_t c_locale() {
 }  // namespace
 
 // A locale_t is a pointer: it is kept as one.
-CLocaleScope::CLocaleScope() : previous_locale_(uselocale(c_locale())) {}
+CLocaleScope::CLocaleScope() {
+  previous_.locale = uselocale(c_locale());
+}
 
 CLocaleScope::~CLocaleScope() {
-  uselocale(static_cast<locale_t>(previous_locale_));
+  uselocale(static_cast<locale_t>(previous_.locale));
 }
 
 }  // namespace valio::detail
