@@ -91,11 +91,12 @@ bool reaches_thousand(const char* mantissa, std::size_t n) {
 
 // "<mantissa> E<exponent>".
 void put_form(const char* mantissa, std::size_t n, int exponent, EngineeringText& text) {
-  std::memcpy(text.data, mantissa, n);
-  text.data[n++] = ' ';
-  text.data[n++] = 'E';
-  text.size = static_cast<std::size_t>(
-      std::to_chars(text.data + n, text.data + sizeof text.data, exponent).ptr - text.data);
+  char exponent_digits[8];  // "-324" at most
+  const char* end =
+      std::to_chars(exponent_digits, exponent_digits + sizeof exponent_digits, exponent).ptr;
+  text.append({mantissa, n});
+  text.append(" E");
+  text.append({exponent_digits, static_cast<std::size_t>(end - exponent_digits)});
 }
 
 // How far the mantissa that to_multiple_of_three scales in floating point, and the text it reads

@@ -5,12 +5,11 @@
 #include <cstddef>
 #include <string_view>
 
+#include "text_buffer.h"
+
 namespace valio::detail {
 
-struct EngineeringText {
-  char data[32];
-  std::size_t size = 0;
-};
+using EngineeringText = TextBuffer<32>;
 
 // Whether a formatted real carries an exponent letter, and so is written in engineering form.
 bool holds_exponent(std::string_view formatted);

@@ -237,8 +237,8 @@ bool to_engineering(double value, bool single, bool known_exponent, char* text, 
   detail::EngineeringText engineering;
   if (!known_exponent && !detail::holds_exponent({text + at, size})) return false;
   if (!detail::engineering_form(value, single, engineering)) return false;
-  std::memcpy(text + at, engineering.data, engineering.size);
-  size = engineering.size;
+  std::memcpy(text + at, engineering.data(), engineering.size());
+  size = engineering.size();
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include "real_chars.h"
 #include "spec.h"
 #include "ten_to_the.h"
+#include "text_buffer.h"
 #include "valio/valio.h"
 #include "variable.h"
 
@@ -42,16 +43,11 @@ bool exact_step_lands(double value, bool single, std::chars_format form, int p) 
 
 // The shortest text in `form` that reads back as the value at its own precision: of the texts
 // with the fewest digits, the closest to the value.
-struct Shortest {
-  char text[kFixedTextCapacity];
-  std::size_t size = 0;
-};
+using Shortest = TextBuffer<kFixedTextCapacity>;
 
 void write_shortest(double value, bool single, std::chars_format form, Shortest& s) {
-  char* end =
-      single ? real_to_chars(s.text, s.text + sizeof s.text, static_cast<float>(value), form).ptr
-             : real_to_chars(s.text, s.text + sizeof s.text, value, form).ptr;
-  s.size = static_cast<std::size_t>(end - s.text);
+  s.commit(single ? real_to_chars(s.end(), s.limit(), static_cast<float>(value), form).ptr
+                  : real_to_chars(s.end(), s.limit(), value, form).ptr);
 }
 
 constexpr int kDigits = 18;
@@ -93,8 +89,8 @@ void take_digits(const char* text, std::size_t n, Digits& d) {
 // For 'f': the decimals of "-ddd.ddd".
 Digits fixed_digits(const Shortest& s) {
   Digits d;
-  const char* end = s.text + s.size;
-  const char* point = s.text;
+  const char* end = s.data() + s.size();
+  const char* point = s.data();
   while (point != end && *point != '.') ++point;  // a few integer digits, mostly
   if (point == end) return d;
   d.needed = static_cast<int>(end - point - 1);
@@ -108,12 +104,12 @@ Digits exponent_digits(const Shortest& s) {
   d.kept_at_0 = 1;
   char significant[kDigits];
   std::size_t n = 0;
-  const char* c = s.text + (s.text[0] == '-' ? 1 : 0);
+  const char* c = s.data() + (s[0] == '-' ? 1 : 0);
   for (; *c != 'e'; ++c) {
     if (*c != '.' && n < kDigits) significant[n++] = *c;
   }
   int exponent = 0;
-  std::from_chars(c + (c[1] == '+' ? 2 : 1), s.text + s.size, exponent);
+  std::from_chars(c + (c[1] == '+' ? 2 : 1), s.data() + s.size(), exponent);
   d.needed = static_cast<int>(n) - 1;
   take_digits(significant, n, d);
   d.unit = ten_to_the(exponent - (kDigits - 1));
@@ -244,17 +240,17 @@ std::size_t round_up(char* text, std::size_t begin, std::size_t end) {
 // drops at least two of the shortest text's decimals: the value and the shortest text then round
 // alike, for a half-way point between them would be a shorter text that reads back.
 std::size_t write_rounded_shortest(const Shortest& s, const Digits& d, int p, char* out) {
-  std::size_t point = s.size - static_cast<std::size_t>(d.needed) - 1;
+  std::size_t point = s.size() - static_cast<std::size_t>(d.needed) - 1;
   std::size_t end = p > 0 ? point + 1 + static_cast<std::size_t>(p) : point;
-  std::memcpy(out, s.text, end);
-  std::size_t begin = s.text[0] == '-' ? 1 : 0;
+  std::memcpy(out, s.data(), end);
+  std::size_t begin = s[0] == '-' ? 1 : 0;
   return d.digit[p] >= 5 ? round_up(out, begin, end) : end;
 }
 
 std::size_t write_fixed(double value, const Shortest& s, const Digits& d, int p, char* out) {
   if (p == d.needed) {
-    std::memcpy(out, s.text, s.size);
-    return s.size;
+    std::memcpy(out, s.data(), s.size());
+    return s.size();
   }
   if (p + 2 <= d.needed) return write_rounded_shortest(s, d, p, out);
   return static_cast<std::size_t>(
