@@ -26,6 +26,11 @@ class TextBuffer {
     size_ += n;
   }
 
+  void push_back(char c) {
+    if (room() == 0) return mark_cut();
+    data_[size_++] = c;
+  }
+
   // For writers that fill the storage themselves (std::to_chars between end() and limit()): takes
   // in what they wrote up to `new_end`.
   char* end() { return data_ + size_; }
