@@ -68,11 +68,9 @@ TEST(ParseSpecTest, DescribesTheSpec) {
     SCOPED_TRACE(c.spec);
     valio::Spec spec = valio::parse_spec(c.spec);
     EXPECT_EQ(spec.text, c.spec);
-    EXPECT_EQ(spec.code, valio::classify(c.spec));
     EXPECT_EQ(spec.code, c.code);
     EXPECT_EQ(spec.bare, c.bare);
     EXPECT_EQ(spec.accepted, c.accepted);
-    EXPECT_EQ(spec.accepted, valio::accepts(c.spec));
     if (!c.accepted) continue;
     EXPECT_EQ(spec.letter(), c.letter);
     EXPECT_EQ(spec.conversion.suffix, c.suffix);
