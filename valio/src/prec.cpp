@@ -90,9 +90,9 @@ void take_digits(const char* text, std::size_t n, Digits& d) {
 Digits fixed_digits(const Shortest& s) {
   Digits d;
   const char* end = s.data() + s.size();
-  const char* point = s.data();
-  while (point != end && *point != '.') ++point;  // a few integer digits, mostly
-  if (point == end) return d;
+  // memchr: a huge value's text has some 300 integer digits and no point.
+  const char* point = static_cast<const char*>(std::memchr(s.data(), '.', s.size()));
+  if (point == nullptr) return d;
   d.needed = static_cast<int>(end - point - 1);
   take_digits(point + 1, static_cast<std::size_t>(d.needed), d);
   return d;
