@@ -16,7 +16,6 @@
 namespace {
 
 using e2e::RunOptions;
-using testing_support::kDefaultResults;
 using testing_support::transcript;
 
 const char* const kEveryDefault = "\n\n\n\n\n";
@@ -52,7 +51,7 @@ TEST(OptionsTest, HelpSaysHowToUseTheProgram) {
 
 TEST(OptionsTest, ArgumentTable) {
   const std::string version = std::string("steamhp ") + STEAMHP_VERSION + "\n";
-  const std::string dialogue = transcript(kDefaultResults);
+  const std::string dialogue = testing_support::all_defaults_dialogue();
   const std::string explained = dialogue + steamhp::explanation(steamhp::default_engine());
   // The five empty lines of input are no engines.
   const std::string csv = steamhp::CsvTable(false).header();

@@ -66,9 +66,15 @@ function screenOf(text) {
   return rows.slice(0, 25).map((row) => row.trimEnd());
 }
 
-// The screen of a dialogue that waits for its first reply.
+// The all-defaults dialogue, from the fixture the C++ tests and the CI scripts read too.
+const allDefaultsDialogue = fs.readFileSync(
+  new URL('../../tests/support/all_defaults_dialogue.txt', import.meta.url),
+  'utf8',
+);
+
+// The screen of a dialogue that waits for its first reply: the dialogue up to its first prompt.
 const firstPromptScreen = screenOf(
-  'STEAM ENGINE HORSEPOWER CALCULATION\n\nSteam pressure [60 psi] ? ',
+  allDefaultsDialogue.slice(0, allDefaultsDialogue.indexOf('? ') + 2),
 );
 
 // What the native program's dialogue shows on a terminal for replies typed and entered: each
