@@ -115,10 +115,10 @@ using bare_t = std::remove_cv_t<std::remove_reference_t<P>>;
 // A pointer carries no size (see above): `vpr` refuses a char*, `VIN` any char pointer and a text
 // array too small for a reply, whether the spec is a text or parsed.
 template <typename P, typename B = bare_t<P>>
-inline constexpr bool vin_refuses =
-    std::is_same_v<B, char*> || std::is_same_v<B, const char*> ||
-    (std::is_array_v<B> && std::is_same_v<std::remove_extent_t<B>, char> &&
-     std::extent_v<B> < kTextCapacity);
+inline constexpr bool vin_refuses = std::is_same_v<B, char*> || std::is_same_v<B, const char*> ||
+                                    (std::is_array_v<B> &&
+                                     std::is_same_v<std::remove_extent_t<B>, char> &&
+                                     std::extent_v<B> < kTextCapacity);
 
 template <typename P>
 using if_vpr_refuses = std::enable_if_t<std::is_same_v<bare_t<P>, char*>>;
@@ -149,9 +149,9 @@ class CheckedSpec {
   }
   template <std::size_t N>
   CheckedSpec(char (&text)[N]) : text_(text) {}
-  template <typename S, std::enable_if_t<std::is_convertible_v<const S&, std::string_view> &&
-                                             !std::is_array_v<S>,
-                                         int> = 0>
+  template <typename S,
+            std::enable_if_t<
+                std::is_convertible_v<const S&, std::string_view> && !std::is_array_v<S>, int> = 0>
   CheckedSpec(const S& text) : text_(text) {}
 
   constexpr std::string_view text() const { return text_; }
@@ -195,8 +195,8 @@ template <typename V, typename = detail::if_typed<V>>
 bool vpr(console::Output& stream, std::string_view label, const V& variable,
          detail::SpecFor<V> spec) {
   using Var = detail::Variable<V>;
-  return detail::vpr_variable(stream, Var::code, Var::size(variable), label,
-                              Var::address(variable), detail::spec_text(spec));
+  return detail::vpr_variable(stream, Var::code, Var::size(variable), label, Var::address(variable),
+                              detail::spec_text(spec));
 }
 
 template <typename V, typename = detail::if_typed<V>>
@@ -228,8 +228,8 @@ template <typename P, typename AnySpec, typename = detail::if_vpr_refuses<P>>
 std::string format(P&& text, const AnySpec& spec) = delete;
 
 template <typename V, typename = detail::if_vin_typed<V>>
-VinResult VIN(console::Input& input, console::Output& output, std::string_view label,
-              V& variable, detail::SpecFor<V> spec, double default_value, std::string_view unit) {
+VinResult VIN(console::Input& input, console::Output& output, std::string_view label, V& variable,
+              detail::SpecFor<V> spec, double default_value, std::string_view unit) {
   if constexpr (std::is_same_v<V, std::string>) {
     return detail::vin_string(input, output, label, variable, detail::spec_text(spec));
   } else {
