@@ -3,7 +3,7 @@
 // The variable's C++ type is then known, and the spec must name that type: a spec whose type code
 // (`classify`) differs from the variable's, in width or in kind, is refused and nothing is read
 // or written. So the one way the address-and-spec routines go wrong, a spec naming a wider type
-// than the variable, cannot happen here.
+// than the variable, cannot happen here. (In C++20 the two refused calls below do not compile.)
 //
 //   double pressure = 60;
 //   valio::vpr("Steam pressure", pressure, "lf");    // Steam pressure = 60
@@ -23,7 +23,7 @@
 //
 //   char     0  "c"      int8_t  2  "hd"     int16_t  4  "d"      int32_t  6  "ld"
 //   char[N]  1  "s"      uint8_t 3  "hu"     uint16_t 5  "u"      uint32_t 7  "lu"
-//   float    8  "f"      double  9  "lf"
+//   float    8  "f"      double  9  "lf"     std::string 1 "s"
 //
 // Any spec of the right code works, bare or full ("%8.2lf", "e", "%5d"). Text is a char array or a
 // std::string: `vpr` takes any array that holds its terminator, `VIN` only one of at least
