@@ -442,8 +442,7 @@ void check_engineering(const std::string& got, const RefText& ref, double value,
       fuzz::fail("the engineering form is the value", what + " gave " + got);
     }
   }
-  const std::string expected =
-      ref.prefix + reference_grouping(form, form.find(' ')) + ref.suffix;
+  const std::string expected = ref.prefix + reference_grouping(form, form.find(' ')) + ref.suffix;
   if (got != expected) {
     fuzz::fail("an engineering form is grouped from its mantissa, its literal text as it stands",
                what + " gave " + fuzz::escaped(got) + ", expected " + fuzz::escaped(expected));

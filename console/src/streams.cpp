@@ -12,9 +12,9 @@
 #include <cstring>
 #include <new>
 
-#include "valio/console.h"
 #include "line.h"
 #include "stdio_platform.h"
+#include "valio/console.h"
 
 // ThreadSanitizer does not see inside the C library, so it is told what a stream's lock orders.
 #if defined(__has_feature)
@@ -124,7 +124,9 @@ void flush_checked(FILE* stream, std::atomic<int>& error) {
 
 class StdoutStream final : public Output {
  public:
-  void write(std::string_view bytes) override { write_checked(stdout, first_error, bytes, track_pending); }
+  void write(std::string_view bytes) override {
+    write_checked(stdout, first_error, bytes, track_pending);
+  }
   void flush() override { flush_checked(stdout, first_error); }
   int error() const override { return first_error.load(std::memory_order_relaxed); }
   void lock() override { lock_stream(stdout); }

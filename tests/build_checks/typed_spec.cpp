@@ -21,8 +21,8 @@ int main() {
   valio::vpr(stderr, "n", n, "[%5d]");
   valio::vpr("name", name, "%-8s|");
   valio::vpr("text", text, "s");
-  valio::vpr("f", f, spec_in_a_variable);              // checked when it runs
-  valio::vpr("f", f, std::string_view("lf"));           // so is a string_view
+  valio::vpr("f", f, spec_in_a_variable);      // checked when it runs
+  valio::vpr("f", f, std::string_view("lf"));  // so is a string_view
   valio::VIN("Q", d, "lf", 1, "");
   valio::VIN(stdin, stdout, "Name", text, "s", 0, "");
   return valio::format(n, "d").empty() ? 1 : 0;

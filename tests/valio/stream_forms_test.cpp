@@ -45,11 +45,10 @@ TEST(StreamFormsTest, VprToACStream) {
   std::int32_t count = 1234567;
   const valio::Spec parsed = valio::parse_spec("%9ld\n");
   EXPECT_TRUE(valio::vpr(file.get(), "Total", &total, "lf\n"));  // address and spec
-  EXPECT_TRUE(valio::vpr(file.get(), "Count", &count, parsed));   // a parsed spec
+  EXPECT_TRUE(valio::vpr(file.get(), "Count", &count, parsed));  // a parsed spec
   EXPECT_TRUE(valio::vpr(file.get(), "Typed", total, "%.2lf\n"));
   EXPECT_FALSE(valio::vpr(file.get(), "Typed", count, "d"));  // refused: an int16_t spec
-  EXPECT_EQ(file.text(),
-            "Total = 1,234.5\nCount =   1,234,567\nTyped = 1,234.50\nvpr ERROR\n");
+  EXPECT_EQ(file.text(), "Total = 1,234.5\nCount =   1,234,567\nTyped = 1,234.50\nvpr ERROR\n");
   EXPECT_EQ(console.text(), "");
 }
 

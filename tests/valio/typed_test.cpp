@@ -193,7 +193,7 @@ TEST(TypedTest, StdStrings) {
   valio::vpr("Name", name, "[%5s]");
   valio::VIN("Name", name, "s", 0, "");
   EXPECT_EQ(name, std::string(39, 'x'));  // the reply line's 39 characters
-  valio::VIN("Name", name, "s", 0, "");  // empty: the current text stays
+  valio::VIN("Name", name, "s", 0, "");   // empty: the current text stays
   EXPECT_EQ(name, std::string(39, 'x'));
   EXPECT_EQ(valio::format(std::string("a\0b", 3), "s"), "a");  // up to the first NUL, as "%s"
   valio::vpr("Name", name, "d");

@@ -233,9 +233,9 @@ TEST(VinTest, ResultTellsWhatHappened) {
     Outcome outcome;
     double stored;
   } cases[] = {
-      {"lf", "75\n", Outcome::reply, 75},     {"lf", "5", Outcome::reply, 5},  // a last line
-      {"lf", "\n", Outcome::empty, 60},       {"lf", " \t\r\n", Outcome::empty, 60},
-      {"lf", "abc\n", Outcome::unreadable, 60}, {"lf", "", Outcome::ended, 60},
+      {"lf", "75\n", Outcome::reply, 75},        {"lf", "5", Outcome::reply, 5},  // a last line
+      {"lf", "\n", Outcome::empty, 60},          {"lf", " \t\r\n", Outcome::empty, 60},
+      {"lf", "abc\n", Outcome::unreadable, 60},  {"lf", "", Outcome::ended, 60},
       {"%lf %lf", "75\n", Outcome::refused, -1},
   };
   for (const auto& c : cases) {

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <limits>
 
-#include "valio/detail/chars.h"
 #include "precision.h"
 #include "real_chars.h"
 #include "ten_to_the.h"
+#include "valio/detail/chars.h"
 
 namespace valio::detail {
 namespace {

@@ -12,9 +12,9 @@
 #include <limits>
 #include <system_error>
 
-#include "valio/detail/chars.h"
 #include "real_chars.h"
 #include "text_buffer.h"
+#include "valio/detail/chars.h"
 
 namespace valio::detail {
 namespace {

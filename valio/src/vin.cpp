@@ -1,6 +1,6 @@
-#include "valio/detail/chars.h"
 #include "compose.h"
 #include "valio/console.h"
+#include "valio/detail/chars.h"
 #include "valio/valio.h"
 
 namespace valio {
@@ -67,13 +67,13 @@ VinResult VIN(std::string_view label, void* address, const Spec& spec, double de
   return VIN(console::in(), console::out(), label, address, spec, default_value, unit);
 }
 
-VinResult VIN(console::Input& input, console::Output& output, std::string_view label,
-              void* address, std::string_view spec, double default_value, std::string_view unit) {
+VinResult VIN(console::Input& input, console::Output& output, std::string_view label, void* address,
+              std::string_view spec, double default_value, std::string_view unit) {
   return VIN(input, output, label, address, parse_spec(spec), default_value, unit);
 }
 
-VinResult VIN(console::Input& input, console::Output& output, std::string_view label,
-              void* address, const Spec& spec, double default_value, std::string_view unit) {
+VinResult VIN(console::Input& input, console::Output& output, std::string_view label, void* address,
+              const Spec& spec, double default_value, std::string_view unit) {
   console::Message prompt(output);
   if (!open_prompt(prompt, label, spec)) return {Outcome::refused};
 

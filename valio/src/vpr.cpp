@@ -1,8 +1,8 @@
 #include <string>
 
 #include "compose.h"
-#include "valio/console.h"
 #include "spec.h"
+#include "valio/console.h"
 #include "valio/valio.h"
 
 namespace valio {

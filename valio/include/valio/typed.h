@@ -3,7 +3,7 @@
 // The variable's C++ type is then known, and the spec must name that type: a spec whose type code
 // (`classify`) differs from the variable's, in width or in kind, is refused and nothing is read
 // or written. So the one way the address-and-spec routines go wrong, a spec naming a wider type
-// than the variable, cannot happen here.
+// than the variable, cannot happen here. (In C++20 the two refused calls below do not compile.)
 //
 //   double pressure = 60;
 //   valio::vpr("Steam pressure", pressure, "lf");    // Steam pressure = 60
@@ -23,7 +23,7 @@
 //
 //   char     0  "c"      int8_t  2  "hd"     int16_t  4  "d"      int32_t  6  "ld"
 //   char[N]  1  "s"      uint8_t 3  "hu"     uint16_t 5  "u"      uint32_t 7  "lu"
-//   float    8  "f"      double  9  "lf"
+//   float    8  "f"      double  9  "lf"     std::string 1 "s"
 //
 // Any spec of the right code works, bare or full ("%8.2lf", "e", "%5d"). Text is a char array or a
 // std::string: `vpr` takes any array that holds its terminator, `VIN` only one of at least
@@ -115,10 +115,10 @@ using bare_t = std::remove_cv_t<std::remove_reference_t<P>>;
 // A pointer carries no size (see above): `vpr` refuses a char*, `VIN` any char pointer and a text
 // array too small for a reply, whether the spec is a text or parsed.
 template <typename P, typename B = bare_t<P>>
-inline constexpr bool vin_refuses =
-    std::is_same_v<B, char*> || std::is_same_v<B, const char*> ||
-    (std::is_array_v<B> && std::is_same_v<std::remove_extent_t<B>, char> &&
-     std::extent_v<B> < kTextCapacity);
+inline constexpr bool vin_refuses = std::is_same_v<B, char*> || std::is_same_v<B, const char*> ||
+                                    (std::is_array_v<B> &&
+                                     std::is_same_v<std::remove_extent_t<B>, char> &&
+                                     std::extent_v<B> < kTextCapacity);
 
 template <typename P>
 using if_vpr_refuses = std::enable_if_t<std::is_same_v<bare_t<P>, char*>>;
@@ -149,9 +149,9 @@ class CheckedSpec {
   }
   template <std::size_t N>
   CheckedSpec(char (&text)[N]) : text_(text) {}
-  template <typename S, std::enable_if_t<std::is_convertible_v<const S&, std::string_view> &&
-                                             !std::is_array_v<S>,
-                                         int> = 0>
+  template <typename S,
+            std::enable_if_t<
+                std::is_convertible_v<const S&, std::string_view> && !std::is_array_v<S>, int> = 0>
   CheckedSpec(const S& text) : text_(text) {}
 
   constexpr std::string_view text() const { return text_; }
@@ -195,8 +195,8 @@ template <typename V, typename = detail::if_typed<V>>
 bool vpr(console::Output& stream, std::string_view label, const V& variable,
          detail::SpecFor<V> spec) {
   using Var = detail::Variable<V>;
-  return detail::vpr_variable(stream, Var::code, Var::size(variable), label,
-                              Var::address(variable), detail::spec_text(spec));
+  return detail::vpr_variable(stream, Var::code, Var::size(variable), label, Var::address(variable),
+                              detail::spec_text(spec));
 }
 
 template <typename V, typename = detail::if_typed<V>>
@@ -228,8 +228,8 @@ template <typename P, typename AnySpec, typename = detail::if_vpr_refuses<P>>
 std::string format(P&& text, const AnySpec& spec) = delete;
 
 template <typename V, typename = detail::if_vin_typed<V>>
-VinResult VIN(console::Input& input, console::Output& output, std::string_view label,
-              V& variable, detail::SpecFor<V> spec, double default_value, std::string_view unit) {
+VinResult VIN(console::Input& input, console::Output& output, std::string_view label, V& variable,
+              detail::SpecFor<V> spec, double default_value, std::string_view unit) {
   if constexpr (std::is_same_v<V, std::string>) {
     return detail::vin_string(input, output, label, variable, detail::spec_text(spec));
   } else {

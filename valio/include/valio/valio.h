@@ -107,8 +107,7 @@ inline bool vpr(std::FILE* stream, std::string_view label, const void* address,
   console::FileOutput output(stream);
   return vpr(output, label, address, spec);
 }
-inline bool vpr(std::FILE* stream, std::string_view label, const void* address,
-                const Spec& spec) {
+inline bool vpr(std::FILE* stream, std::string_view label, const void* address, const Spec& spec) {
   console::FileOutput output(stream);
   return vpr(output, label, address, spec);
 }

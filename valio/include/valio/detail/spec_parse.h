@@ -217,8 +217,7 @@ constexpr Spec parse(std::string_view text) {
   if (!is_known(spec.code)) return spec;
   spec.accepted = spec.bare && is_real(spec.code)
                       ? parse_bare_real(text, spec.code, spec.conversion)
-                      : parse_conversion(text, spec.conversion) &&
-                            fits(spec.conversion, spec.code);
+                      : parse_conversion(text, spec.conversion) && fits(spec.conversion, spec.code);
   return spec;
 }
 
