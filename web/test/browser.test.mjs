@@ -646,7 +646,8 @@ for (const name of tested) {
       fs.writeFileSync(path.join(artifacts, `axe-${name}.json`), `${JSON.stringify(results, null, 2)}\n`);
       figures[name].push(`axe: ${results.violations.length} violations, ${results.passes} rules passed, incomplete: ${JSON.stringify(results.incomplete)}`);
       assert.deepEqual(results.violations, []);
-      assert.deepEqual(results.incomplete.filter((i) => i.id === 'color-contrast'), []);
+      // Nothing left for a person to judge either, colour contrast included.
+      assert.deepEqual(results.incomplete, []);
       await checked.close();
     });
 
