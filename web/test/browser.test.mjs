@@ -663,6 +663,36 @@ for (const name of tested) {
       }
     });
 
+    test('with more contrast asked for, the page and its terminal are black on white', async (t) => {
+      // Firefox has no emulation of the wish over BiDi; it comes from the system's settings.
+      if (name !== 'chromium') return t.skip('the wish for more contrast is emulated in Chromium only');
+      const contrasted = await open(base);
+      // Puppeteer's emulateMediaFeatures knows no prefers-contrast; Chromium itself does.
+      await (await contrasted.createCDPSession()).send('Emulation.setEmulatedMedia', {
+        features: [{ name: 'prefers-contrast', value: 'more' }],
+      });
+      await contrasted.waitForFunction(
+        () => getComputedStyle(document.querySelector('.xterm-rows')).color === 'rgb(0, 0, 0)',
+      );
+      const blackOnWhite = { text: [0, 0, 0], background: [255, 255, 255] };
+      for (const selector of ['.xterm-rows', 'h1', '#again']) {
+        assert.deepEqual(await colours(contrasted, selector), blackOnWhite, selector);
+      }
+      await contrasted.close();
+    });
+
+    test('a browser may install the page', async (t) => {
+      if (name !== 'chromium') return t.skip("only Chromium reports what stops an install");
+      const installed = await open(base);
+      await installed.evaluate(() => navigator.serviceWorker.ready);
+      const session = await installed.createCDPSession();
+      const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+      assert.deepEqual(installabilityErrors, []);
+      const manifest = await (await fetch(`${base}manifest.webmanifest`)).json();
+      assert.equal(manifest.display, 'standalone');
+      await installed.close();
+    });
+
     test('the page asks nothing of any server but its own', () => {
       assert.ok(requested.length > 0);
       // data: URLs (the test's own screenshots, decoded in the page) and the file are no network.
