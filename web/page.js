@@ -262,7 +262,7 @@
   const encoder = new TextEncoder();
   const decoder = new TextDecoder();
   const dialogue = {
-    state: 'loading', // 'loading', 'busy', 'waiting' (for a reply), 'ended'
+    state: 'starting', // 'starting', 'busy', 'waiting' (for a reply), 'ended'
     keys: '',
     lines: [],
     endAfterLines: false,
@@ -377,8 +377,12 @@
 
   terminal.onData((data) => {
     if (dialogue.state === 'ended') {
-      // Enter after the results runs the dialogue again.
-      if (data.includes('\r')) startDialogue();
+      // Enter after the results runs the dialogue again, and what follows it is for the new
+      // dialogue's prompts; so are lines pasted there.
+      if (!data.includes('\r')) return;
+      dialogue.state = 'starting';
+      dialogue.keys = data.startsWith('\r') ? data.slice(1) : data;
+      startDialogue();
       return;
     }
     dialogue.keys += data;
@@ -432,6 +436,7 @@
   // ---- Running a dialogue ---------------------------------------------------------------------
   let lastReplies = null;
   let running = null; // the end of the dialogue on the screen, while it runs
+  let dialogues = 0; // how many have started
   let dialogueEnded;
 
   // Runs one dialogue to its end, with `lines` entered in turn first (the input then ends when
@@ -448,7 +453,7 @@
     dialogue.abandoned = false;
     Object.assign(dialogue, {
       state: 'busy',
-      keys: dialogue.state === 'loading' ? dialogue.keys : '', // keys typed while it loaded
+      keys: dialogue.state === 'starting' ? dialogue.keys : '', // typed while it started
       lines: [...lines],
       endAfterLines,
       inputEnded: false,
@@ -465,6 +470,7 @@
     running = new Promise((resolve) => {
       dialogueEnded = resolve;
     });
+    ++dialogues;
     m._steamhp_dialogue();
     await running;
     running = null;
@@ -559,13 +565,20 @@
       return rows;
     },
     // The grid's size and how many rows have scrolled off its top.
-    size: () => ({ cols: terminal.cols, rows: terminal.rows, scrolled: terminal.buffer.active.baseY }),
+    size: () => ({
+      cols: terminal.cols,
+      rows: terminal.rows,
+      scrolled: terminal.buffer.active.baseY,
+    }),
+    // How many dialogues have started on the screen since the page opened.
+    dialogues: () => dialogues,
     // Resolves once the dialogue on the screen has ended.
     ended: () =>
       dialogue.state === 'ended'
         ? Promise.resolve()
         : new Promise((resolve) =>
-            terminalElement.addEventListener('steamhp-ended', resolve, { once: true })),
+            terminalElement.addEventListener('steamhp-ended', resolve, { once: true }),
+          ),
     palettes,
     // Resolves to the milliseconds from navigation to the first prompt on the screen.
     firstPrompt,

@@ -33,10 +33,11 @@ self.addEventListener('fetch', (event) => {
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
   if (request.mode === 'navigate') {
     event.respondWith(
-      fetch(request).catch(() =>
-        caches.match('./', { cacheName: CACHE, ignoreSearch: true })),
+      fetch(request).catch(() => caches.match('./', { cacheName: CACHE, ignoreSearch: true })),
     );
     return;
   }
-  event.respondWith(caches.match(request, { cacheName: CACHE }).then((hit) => hit ?? fetch(request)));
+  event.respondWith(
+    caches.match(request, { cacheName: CACHE }).then((hit) => hit ?? fetch(request)),
+  );
 });

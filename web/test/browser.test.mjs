@@ -122,7 +122,9 @@ const typedScreen = (replies, size) => screenOf(typedText(replies), size);
 const firstPromptText = 'STEAM ENGINE HORSEPOWER CALCULATION\n\nSteam pressure [60 psi] ? ';
 
 // A static server for the site on a free port of 127.0.0.1, which serves a file's brotli or
-// gzip copy to a browser that takes it, and fails every request while `offline` is set.
+// gzip copy to a browser that takes it, and fails every request while `offline` is set. With
+// `nextBuild` set, index.html is served as a later build would change it: with that text at
+// the end of its head.
 function serve(root) {
   const types = {
     '.html': 'text/html',
@@ -150,17 +152,27 @@ function serve(root) {
     };
     const accepted = request.headers['accept-encoding'] ?? '';
     let sent = file;
-    for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+    for (const [encoding, suffix] of [
+      ['br', '.br'],
+      ['gzip', '.gz'],
+    ]) {
       if (accepted.includes(encoding) && fs.existsSync(file + suffix)) {
         sent = file + suffix;
         headers['Content-Encoding'] = encoding;
         break;
       }
     }
+    if (server.nextBuild && file.endsWith('index.html')) {
+      delete headers['Content-Encoding'];
+      const page = fs.readFileSync(file, 'utf8').replace('</head>', `${server.nextBuild}</head>`);
+      response.writeHead(200, headers).end(page);
+      return;
+    }
     response.writeHead(200, headers);
     fs.createReadStream(sent).pipe(response);
   });
   server.offline = false;
+  server.nextBuild = null;
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
@@ -221,7 +233,8 @@ function colours(page, selector) {
   return page.$eval(selector, (element) => {
     const rgb = (css) => css.match(/\d+/g).slice(0, 3).map(Number);
     let back = element;
-    while (getComputedStyle(back).backgroundColor.match(/\d+/g)?.[3] === '0') back = back.parentElement;
+    while (getComputedStyle(back).backgroundColor.match(/\d+/g)?.[3] === '0')
+      back = back.parentElement;
     const style = getComputedStyle(element);
     return { text: rgb(style.color), background: rgb(getComputedStyle(back).backgroundColor) };
   });
@@ -261,7 +274,9 @@ function countPixels(page, png, named) {
       const big = span.reduce((k, v, c) => (Math.abs(v) > Math.abs(span[k]) ? c : k), 0);
       const blend = (p) => {
         const t = (p[big] - first[big]) / span[big];
-        return t >= -0.02 && t <= 1.02 && p.every((v, c) => Math.abs(first[c] + t * span[c] - v) <= 8);
+        return (
+          t >= -0.02 && t <= 1.02 && p.every((v, c) => Math.abs(first[c] + t * span[c] - v) <= 8)
+        );
       };
       const counted = { blend: 0, other: 0, all: pixels.length / 4 };
       for (const name of Object.keys(named)) counted[name] = 0;
@@ -295,7 +310,12 @@ function pdfFillColours(pdf) {
       body = text.slice(start, end);
     }
     for (const fill of body.matchAll(/(?:^|\s)([\d.]+) ([\d.]+) ([\d.]+) rg\b/g)) {
-      found.add(fill.slice(1, 4).map((v) => Math.round(Number(v) * 255)).join(','));
+      found.add(
+        fill
+          .slice(1, 4)
+          .map((v) => Math.round(Number(v) * 255))
+          .join(','),
+      );
     }
   }
   return [...found].map((c) => c.split(',').map(Number));
@@ -364,7 +384,9 @@ for (const name of tested) {
       await ended(page);
       assert.deepEqual(await screen(page), typedScreen('100\n12\n200\n8\n2\n'));
       await page.$eval('#terminal', (terminal) => terminal.scrollIntoView());
-      await (await page.$('#terminal')).screenshot({
+      await (
+        await page.$('#terminal')
+      ).screenshot({
         path: path.join(artifacts, `dialogue-${name}.png`),
       });
       await page.screenshot({ path: path.join(artifacts, `desktop-${name}.png`) });
@@ -434,6 +456,12 @@ for (const name of tested) {
       await keys(page, '{Control+v}');
       await ended(page);
       assert.deepEqual(await screen(page), typedScreen(lines));
+      // Pasted after the results, the lines run the dialogue again.
+      const before = await page.evaluate(() => window.steamhp.dialogues());
+      await keys(page, '{Control+v}');
+      await page.waitForFunction((n) => window.steamhp.dialogues() > n, {}, before);
+      await ended(page);
+      assert.deepEqual(await screen(page), typedScreen(lines));
     });
 
     test('Tab and Shift+Tab leave the terminal for the controls and come back, with a ring', async () => {
@@ -461,9 +489,17 @@ for (const name of tested) {
     test('a screen reader hears each prompt and result once, the prompt naming the input', async () => {
       const labels = [];
       for (const reply of ['100', '12', '200', '8', '2']) {
-        labels.push(await page.$eval('.xterm-helper-textarea', (t) => t.getAttribute('aria-label')));
+        labels.push(
+          await page.$eval('.xterm-helper-textarea', (t) => t.getAttribute('aria-label')),
+        );
         await keys(page, reply, '{Enter}');
-        if (reply !== '2') await page.waitForFunction((l) => document.querySelector('.xterm-helper-textarea').getAttribute('aria-label') !== l, {}, labels.at(-1));
+        if (reply !== '2')
+          await page.waitForFunction(
+            (l) =>
+              document.querySelector('.xterm-helper-textarea').getAttribute('aria-label') !== l,
+            {},
+            labels.at(-1),
+          );
       }
       await ended(page);
       assert.deepEqual(labels, [
@@ -474,7 +510,9 @@ for (const name of tested) {
         'Con rod diameter for double acting engine [0.25 in] ?',
       ]);
       const heard = await page.evaluate(() => {
-        const live = [...document.querySelectorAll('[aria-live], [role=log], [role=status], [role=alert]')];
+        const live = [
+          ...document.querySelectorAll('[aria-live], [role=log], [role=status], [role=alert]'),
+        ];
         return {
           log: [...document.querySelectorAll('#said > *')].map((e) => e.textContent),
           live: live.map((e) => e.textContent).join('\n'),
@@ -482,7 +520,14 @@ for (const name of tested) {
           hidden: document.querySelector('.xterm-rows').getAttribute('aria-hidden'),
         };
       });
-      assert.deepEqual(heard.log, nativeOutput('100\n12\n200\n8\n2\n').toString().replace(/\] \? /g, '] ? \n').split('\n').filter((l) => l.trim() !== ''));
+      assert.deepEqual(
+        heard.log,
+        nativeOutput('100\n12\n200\n8\n2\n')
+          .toString()
+          .replace(/\] \? /g, '] ? \n')
+          .split('\n')
+          .filter((l) => l.trim() !== ''),
+      );
       for (const result of heard.log.slice(-3)) {
         assert.equal(heard.live.split(result).length - 1, 1, `${result} in one live region once`);
       }
@@ -494,9 +539,17 @@ for (const name of tested) {
       const copied = page.evaluate(
         () =>
           new Promise((resolve) =>
-            document.addEventListener('copy', (e) => resolve(document.getSelection().toString() || e.clipboardData.getData('text/plain')), {
-              once: true,
-            })),
+            document.addEventListener(
+              'copy',
+              (e) =>
+                resolve(
+                  document.getSelection().toString() || e.clipboardData.getData('text/plain'),
+                ),
+              {
+                once: true,
+              },
+            ),
+          ),
       );
       // A double click on the title's second word, in its 11th column, selects the word.
       const [x, y] = await page.$eval('.xterm-rows > div', (row) => {
@@ -535,11 +588,26 @@ for (const name of tested) {
       // before it, typed, carries five.
       await page.click('#again');
       await waitForPrompt(page, 2);
-      await keys(page, '100', '{Enter}', '12', '{Enter}', '200', '{Enter}', '8', '{Enter}', '2', '{Enter}');
+      await keys(
+        page,
+        '100',
+        '{Enter}',
+        '12',
+        '{Enter}',
+        '200',
+        '{Enter}',
+        '8',
+        '{Enter}',
+        '2',
+        '{Enter}',
+      );
       await ended(page);
       await page.click('#copy-link');
       await page.waitForFunction(() => document.querySelector('#status').textContent !== '');
-      assert.match(await page.$eval('#status', (s) => s.textContent), new RegExp(`${link.replace(/[.?*+^$[\]\\(){}|-]/g, '\\$&')}$`));
+      assert.match(
+        await page.$eval('#status', (s) => s.textContent),
+        new RegExp(`${link.replace(/[.?*+^$[\]\\(){}|-]/g, '\\$&')}$`),
+      );
       assert.equal(await page.evaluate(() => location.href), link);
     });
 
@@ -563,13 +631,17 @@ for (const name of tested) {
         assert.ok(grid.cols >= 30 && grid.cols < 80, what);
         assert.equal(grid.scrolled, 0, `nothing scrolled out of sight: ${what}`);
         assert.deepEqual(await screen(phone), typedScreen(replies, grid), what);
-        await phone.screenshot({ path: path.join(artifacts, `phone-${viewport.width}x${viewport.height}-${name}.png`) });
+        await phone.screenshot({
+          path: path.join(artifacts, `phone-${viewport.width}x${viewport.height}-${name}.png`),
+        });
         // Turned on its side the terminal widens and keeps its text, reflowed.
         await phone.setViewport({ ...viewport, width: viewport.height, height: viewport.width });
         await phone.waitForFunction((cols) => window.steamhp.size().cols > cols, {}, grid.cols);
         const turned = await size(phone);
         const shown = await phone.evaluate(async () => (await window.steamhp.screen()).join('\n'));
-        const expected = typedScreen(replies, { ...turned, rows: turned.rows + turned.scrolled }).slice(turned.scrolled).join('\n');
+        const expected = typedScreen(replies, { ...turned, rows: turned.rows + turned.scrolled })
+          .slice(turned.scrolled)
+          .join('\n');
         assert.equal(shown, expected, `turned: ${JSON.stringify(turned)}`);
         await phone.close();
       }
@@ -590,8 +662,15 @@ for (const name of tested) {
         await keys(visit, '100', '{Enter}', '12', '{Enter}', '{Control+d}');
         await ended(visit);
         assert.deepEqual(await screen(visit), typedScreen('100\n12\n'));
+        // Back online, a new build of the page is what the next visit gets.
+        server.offline = false;
+        server.nextBuild = '<meta name="build" content="next">';
+        await visit.reload();
+        await visit.evaluate(() => window.steamhp.firstPrompt);
+        assert.equal(await visit.$eval('meta[name=build]', (m) => m.content), 'next');
       } finally {
         server.offline = false;
+        server.nextBuild = null;
         await context.close();
       }
     });
@@ -600,7 +679,11 @@ for (const name of tested) {
       const file = await open(`file://${path.join(site, 'index.html')}`);
       const said = await file.$eval('#status', (s) => s.textContent);
       // One sentence: why, and the command.
-      assert.match(said, /^The calculator cannot run from a file because .*`python3 -m http\.server`.*\.$/, said);
+      assert.match(
+        said,
+        /^The calculator cannot run from a file because .*`python3 -m http\.server`.*\.$/,
+        said,
+      );
       assert.equal(said.split(/[.;:] [A-Z]/).length, 1, said);
       assert.equal(await file.$eval('#dialogue', (d) => d.getBoundingClientRect().height), 0);
       await file.close();
@@ -623,7 +706,10 @@ for (const name of tested) {
         await printed.emulateMediaType('print');
         assert.equal(await printed.$eval('#controls', (c) => getComputedStyle(c).display), 'none');
         const shot = await printed.screenshot({ path: path.join(artifacts, 'print-chromium.png') });
-        const counts = await countPixels(printed, Buffer.from(shot), { white: [255, 255, 255], black: [0, 0, 0] });
+        const counts = await countPixels(printed, Buffer.from(shot), {
+          white: [255, 255, 255],
+          black: [0, 0, 0],
+        });
         const box = await printed.$eval('#terminal', (t) => t.getBoundingClientRect().toJSON());
         assert.ok(box.width > 0);
         assert.ok(counts.other < counts.all * 0.002, `print colours: ${JSON.stringify(counts)}`);
@@ -638,13 +724,26 @@ for (const name of tested) {
       await checked.addScriptTag({ path: axeSource });
       const results = await checked.evaluate(async () => {
         const r = await window.axe.run(document, {
-          runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'] },
+          runOnly: {
+            type: 'tag',
+            values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'],
+          },
         });
-        const brief = (list) => list.map((i) => ({ id: i.id, nodes: i.nodes.map((n) => n.target.join(' ')) }));
-        return { violations: brief(r.violations), incomplete: brief(r.incomplete), passes: r.passes.length };
+        const brief = (list) =>
+          list.map((i) => ({ id: i.id, nodes: i.nodes.map((n) => n.target.join(' ')) }));
+        return {
+          violations: brief(r.violations),
+          incomplete: brief(r.incomplete),
+          passes: r.passes.length,
+        };
       });
-      fs.writeFileSync(path.join(artifacts, `axe-${name}.json`), `${JSON.stringify(results, null, 2)}\n`);
-      figures[name].push(`axe: ${results.violations.length} violations, ${results.passes} rules passed, incomplete: ${JSON.stringify(results.incomplete)}`);
+      fs.writeFileSync(
+        path.join(artifacts, `axe-${name}.json`),
+        `${JSON.stringify(results, null, 2)}\n`,
+      );
+      figures[name].push(
+        `axe: ${results.violations.length} violations, ${results.passes} rules passed, incomplete: ${JSON.stringify(results.incomplete)}`,
+      );
       assert.deepEqual(results.violations, []);
       // Nothing left for a person to judge either, colour contrast included.
       assert.deepEqual(results.incomplete, []);
@@ -654,7 +753,10 @@ for (const name of tested) {
     test("the page's palettes and its own text pass 4.5:1", async () => {
       const palettes = await page.evaluate(() => window.steamhp.palettes);
       for (const [which, { foreground, background }] of Object.entries(palettes)) {
-        assert.ok(contrast(foreground, background) >= 4.5, `${which}: ${foreground} on ${background}`);
+        assert.ok(
+          contrast(foreground, background) >= 4.5,
+          `${which}: ${foreground} on ${background}`,
+        );
       }
       assert.deepEqual(palettes.normal, { foreground: '#ffff55', background: '#007a00' });
       for (const selector of ['h1', 'p.help', '#again']) {
@@ -665,10 +767,13 @@ for (const name of tested) {
 
     test('with more contrast asked for, the page and its terminal are black on white', async (t) => {
       // Firefox has no emulation of the wish over BiDi; it comes from the system's settings.
-      if (name !== 'chromium') return t.skip('the wish for more contrast is emulated in Chromium only');
+      if (name !== 'chromium')
+        return t.skip('the wish for more contrast is emulated in Chromium only');
       const contrasted = await open(base);
       // Puppeteer's emulateMediaFeatures knows no prefers-contrast; Chromium itself does.
-      await (await contrasted.createCDPSession()).send('Emulation.setEmulatedMedia', {
+      await (
+        await contrasted.createCDPSession()
+      ).send('Emulation.setEmulatedMedia', {
         features: [{ name: 'prefers-contrast', value: 'more' }],
       });
       await contrasted.waitForFunction(
@@ -682,7 +787,7 @@ for (const name of tested) {
     });
 
     test('a browser may install the page', async (t) => {
-      if (name !== 'chromium') return t.skip("only Chromium reports what stops an install");
+      if (name !== 'chromium') return t.skip('only Chromium reports what stops an install');
       const installed = await open(base);
       await installed.evaluate(() => navigator.serviceWorker.ready);
       const session = await installed.createCDPSession();
@@ -719,7 +824,10 @@ for (const name of tested) {
 
 test('the site keeps brotli and gzip copies beside its larger files; the sizes', () => {
   const sizes = [];
-  for (const file of fs.readdirSync(site).filter((f) => !/\.(br|gz)$/.test(f)).sort()) {
+  for (const file of fs
+    .readdirSync(site)
+    .filter((f) => !/\.(br|gz)$/.test(f))
+    .sort()) {
     const bytes = fs.readFileSync(path.join(site, file));
     if (bytes.length < 1024) continue;
     const gz = fs.readFileSync(path.join(site, `${file}.gz`));
