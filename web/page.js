@@ -10,15 +10,16 @@
 
 (() => {
   // ---- Palettes -------------------------------------------------------------------------------
-  // The program's yellow on green, with the green deepened until the pair passes 4.5:1; and
-  // black on white when the visitor asks for more contrast. The page's frame takes the same
-  // background (page.css holds the same two pairs for the page around the terminal).
-  const palettes = {
-    normal: { foreground: '#ffff55', background: '#007a00' },
-    more: { foreground: '#000000', background: '#ffffff' },
-  };
+  // The terminal's text and background, from page.css: the program's yellow on a green deepened
+  // until the pair passes 4.5:1, or black on white when the visitor asks for more contrast.
   const moreContrast = matchMedia('(prefers-contrast: more)');
-  const palette = () => (moreContrast.matches ? palettes.more : palettes.normal);
+  function palette() {
+    const style = getComputedStyle(document.documentElement);
+    return {
+      foreground: style.getPropertyValue('--screen-text').trim(),
+      background: style.getPropertyValue('--screen-back').trim(),
+    };
+  }
 
   function themeOf({ foreground, background }) {
     return {
@@ -36,6 +37,7 @@
   const MAX_ROWS = 25;
   const MIN_COLS = 20;
   const MIN_ROWS = 12;
+  const ROOM_BELOW = 24; // CSS px under the controls, for their margins and the status line
 
   const terminalElement = document.getElementById('terminal');
   const controls = document.getElementById('controls');
@@ -61,12 +63,9 @@
     theme: themeOf(palette()),
   });
   terminal.open(terminalElement);
-  const applyPalette = () => {
+  moreContrast.addEventListener('change', () => {
     terminal.options.theme = themeOf(palette());
-    terminalElement.style.background = palette().background;
-  };
-  applyPalette();
-  moreContrast.addEventListener('change', applyPalette);
+  });
 
   const input = terminal.textarea;
   input.setAttribute('inputmode', 'decimal');
@@ -93,7 +92,8 @@
     const padding = (side) => parseFloat(frame[`padding${side}`]);
     const width = terminalElement.parentElement.clientWidth - padding('Left') - padding('Right');
     const top = terminalElement.getBoundingClientRect().top + window.scrollY;
-    const below = controls.getBoundingClientRect().height + padding('Top') + padding('Bottom') + 24;
+    const below =
+      controls.getBoundingClientRect().height + padding('Top') + padding('Bottom') + ROOM_BELOW;
     const height = window.innerHeight - top - below;
     const clamp = (n, low, high) => Math.max(low, Math.min(high, n));
     return {
@@ -102,7 +102,7 @@
     };
   }
 
-  // The terminal reflows its text to the new width itself; the line being edited is drawn again.
+  // The terminal reflows its text, the reply being typed with it, to the new width itself.
   function fit() {
     const { cols, rows } = fittedSize();
     if (cols === terminal.cols && rows === terminal.rows) return;
@@ -579,7 +579,8 @@
         : new Promise((resolve) =>
             terminalElement.addEventListener('steamhp-ended', resolve, { once: true }),
           ),
-    palettes,
+    // The terminal's colours now, as '#rrggbb'.
+    palette,
     // Resolves to the milliseconds from navigation to the first prompt on the screen.
     firstPrompt,
   };

@@ -573,6 +573,20 @@ for (const name of tested) {
       assert.deepEqual(await screen(page), screenOf(nativeOutput('').toString()));
     });
 
+    test('a reply being typed survives a resize, and is edited on at the new width', async () => {
+      await page.click('#again');
+      await waitForPrompt(page, 2);
+      await keys(page, '1'.repeat(70), '{ArrowLeft}', '{ArrowLeft}');
+      await page.setViewport(PHONES[1]);
+      await page.waitForFunction(() => window.steamhp.size().cols < 80);
+      await keys(page, '2', '{Home}', '3', '{End}', '4', '{Enter}', '{Control+d}');
+      await ended(page);
+      const reply = `3${'1'.repeat(68)}2114`;
+      assert.deepEqual(await screen(page), typedScreen(`${reply}\n`, await size(page)));
+      await page.setViewport(DESKTOP);
+      await page.waitForFunction(() => window.steamhp.size().cols === 80);
+    });
+
     test('a link with replies runs them; Copy link gives the link of the replies just used', async () => {
       // Replies percent-encoded, one missing (the default) and the input ending after four.
       const linked = await open(`${base}#80%20psi//1e3/8%2F`);
@@ -718,7 +732,7 @@ for (const name of tested) {
       await printed.close();
     });
 
-    test('axe finds no violations and no colour contrast it cannot judge', async () => {
+    test('axe finds no violations and leaves nothing incomplete, colour contrast included', async () => {
       const checked = await open(`${base}#100/12/200/8/2`);
       await ended(checked);
       await checked.addScriptTag({ path: axeSource });
@@ -750,15 +764,10 @@ for (const name of tested) {
       await checked.close();
     });
 
-    test("the page's palettes and its own text pass 4.5:1", async () => {
-      const palettes = await page.evaluate(() => window.steamhp.palettes);
-      for (const [which, { foreground, background }] of Object.entries(palettes)) {
-        assert.ok(
-          contrast(foreground, background) >= 4.5,
-          `${which}: ${foreground} on ${background}`,
-        );
-      }
-      assert.deepEqual(palettes.normal, { foreground: '#ffff55', background: '#007a00' });
+    test("the terminal's palette and the page's own text pass 4.5:1", async () => {
+      const { foreground, background } = await page.evaluate(() => window.steamhp.palette());
+      assert.deepEqual([foreground, background], ['#ffff55', '#007a00']);
+      assert.ok(contrast(foreground, background) >= 4.5, `${foreground} on ${background}`);
       for (const selector of ['h1', 'p.help', '#again']) {
         const { text, background } = await colours(page, selector);
         assert.ok(contrast(text, background) >= 4.5, `${selector}: ${text} on ${background}`);
@@ -779,6 +788,8 @@ for (const name of tested) {
       await contrasted.waitForFunction(
         () => getComputedStyle(document.querySelector('.xterm-rows')).color === 'rgb(0, 0, 0)',
       );
+      const { foreground, background } = await contrasted.evaluate(() => window.steamhp.palette());
+      assert.ok(contrast(foreground, background) >= 7, `${foreground} on ${background}`);
       const blackOnWhite = { text: [0, 0, 0], background: [255, 255, 255] };
       for (const selector of ['.xterm-rows', 'h1', '#again']) {
         assert.deepEqual(await colours(contrasted, selector), blackOnWhite, selector);
