@@ -541,13 +541,8 @@ for (const name of tested) {
           new Promise((resolve) =>
             document.addEventListener(
               'copy',
-              (e) =>
-                resolve(
-                  document.getSelection().toString() || e.clipboardData.getData('text/plain'),
-                ),
-              {
-                once: true,
-              },
+              (e) => resolve(e.clipboardData.getData('text/plain')),
+              { once: true },
             ),
           ),
       );
