@@ -618,6 +618,14 @@ for (const name of tested) {
         new RegExp(`${link.replace(/[.?*+^$[\]\\(){}|-]/g, '\\$&')}$`),
       );
       assert.equal(await page.evaluate(() => location.href), link);
+      // A new fragment on the open page runs its replies.
+      const before = await page.evaluate(() => window.steamhp.dialogues());
+      await page.evaluate(() => {
+        location.hash = '200/28/300/20/4';
+      });
+      await page.waitForFunction((n) => window.steamhp.dialogues() > n, {}, before);
+      await ended(page);
+      assert.deepEqual(await screen(page), typedScreen('200\n28\n300\n20\n4\n'));
     });
 
     test('on phones every prompt, reply and result shows, with no sideways scroll', async () => {
