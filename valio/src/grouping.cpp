@@ -3,7 +3,7 @@
 #include <cassert>
 #include <cstring>
 
-#include "chars.h"
+#include "valio/detail/chars.h"
 
 namespace valio::detail {
 namespace {
