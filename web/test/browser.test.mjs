@@ -631,7 +631,7 @@ for (const name of tested) {
       await keys(shown, '{Tab}', '{Tab}', '{Tab}');
       const box = 'show-working solid true';
       assert.deepEqual(await working(), { shown: false, text: null, ticked: false, focus: box });
-      await keys(shown, '{Space}');
+      await keys(shown, ' ');
       const defaults = nativeWorking('\n\n\n\n\n');
       assert.deepEqual(await working(), { shown: true, text: defaults, ticked: true, focus: box });
       // Run again: still ticked, the block waits for the new dialogue's end and shows its working.
@@ -736,6 +736,10 @@ for (const name of tested) {
         assert.ok(working.scrollWidth <= viewport.width, `working: ${JSON.stringify(working)}`);
         assert.ok(working.right <= viewport.width, `working: ${JSON.stringify(working)}`);
         assert.ok(working.lines > 10, `working: ${JSON.stringify(working)}`);
+        await phone.screenshot({
+          path: path.join(artifacts, `phone-working-${viewport.width}x${viewport.height}-${name}.png`),
+          fullPage: true,
+        });
         await setShowWorking(phone, false);
         // Turned on its side the terminal widens and keeps its text, reflowed.
         await phone.setViewport({ ...viewport, width: viewport.height, height: viewport.width });
