@@ -863,7 +863,7 @@ for (const name of tested) {
       const { foreground, background } = await page.evaluate(() => window.steamhp.palette());
       assert.deepEqual([foreground, background], ['#ffff55', '#007a00']);
       assert.ok(contrast(foreground, background) >= 4.5, `${foreground} on ${background}`);
-      for (const selector of ['h1', 'p.help', '#again']) {
+      for (const selector of ['h1', 'p.help', '#again', '#working-text']) {
         const { text, background } = await colours(page, selector);
         assert.ok(contrast(text, background) >= 4.5, `${selector}: ${text} on ${background}`);
       }
@@ -886,7 +886,7 @@ for (const name of tested) {
       const { foreground, background } = await contrasted.evaluate(() => window.steamhp.palette());
       assert.ok(contrast(foreground, background) >= 7, `${foreground} on ${background}`);
       const blackOnWhite = { text: [0, 0, 0], background: [255, 255, 255] };
-      for (const selector of ['.xterm-rows', 'h1', '#again']) {
+      for (const selector of ['.xterm-rows', 'h1', '#again', '#working-text']) {
         assert.deepEqual(await colours(contrasted, selector), blackOnWhite, selector);
       }
       await contrasted.close();
