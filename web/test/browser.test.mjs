@@ -1,8 +1,9 @@
 // The page in headless Chromium and in Firefox ESR (over WebDriver BiDi), served from
-// 127.0.0.1: run() against the native program's piped output; dialogues typed, edited, pasted
-// and recalled, read back from the terminal's screen; phone screens; the link with replies; a
-// visit without a network; colours, print, keyboard focus, the screen reader's text and axe; the
-// page's sizes and time to the first prompt.
+// 127.0.0.1: run() against the native program's piped output, with --explain too; dialogues
+// typed, edited, pasted and recalled, read back from the terminal's screen; the working shown
+// under them; phone screens; the link with replies; a visit without a network; colours, print,
+// keyboard focus, the screen reader's text and axe; the page's sizes and time to the first
+// prompt.
 //
 //   node --test web/test/browser.test.mjs      (from the top of the tree, after `make web`)
 //
@@ -616,33 +617,36 @@ for (const name of tested) {
           const text = document.querySelector('#working-text');
           const focused = document.activeElement;
           const style = getComputedStyle(focused.closest('#terminal') ?? focused);
+          const ring = `${style.outlineStyle} ${parseFloat(style.outlineWidth) >= 2}`;
           return {
             shown: document.querySelector('#working').checkVisibility(),
             text: text.checkVisibility() ? text.textContent : null,
             ticked: document.querySelector('#show-working').checked,
-            focus: `${focused.id || focused.className} ${style.outlineStyle} ${parseFloat(style.outlineWidth) >= 2}`,
+            focus: `${focused.id || focused.className} ${ring}`,
           };
         });
+      const expectWorking = async (shown, text, ticked, focus) =>
+        assert.deepEqual(await working(), { shown, text, ticked, focus });
       const textarea = 'xterm-helper-textarea solid true';
-      assert.deepEqual(await working(), { shown: false, text: null, ticked: false, focus: textarea });
+      await expectWorking(false, null, false, textarea);
       await keys(shown, '{Enter}', '{Enter}', '{Enter}', '{Enter}', '{Enter}');
       await ended(shown);
       // Past Run again and Copy link; Space ticks it.
       await keys(shown, '{Tab}', '{Tab}', '{Tab}');
       const box = 'show-working solid true';
-      assert.deepEqual(await working(), { shown: false, text: null, ticked: false, focus: box });
+      await expectWorking(false, null, false, box);
       await keys(shown, ' ');
       const defaults = nativeWorking('\n\n\n\n\n');
-      assert.deepEqual(await working(), { shown: true, text: defaults, ticked: true, focus: box });
+      await expectWorking(true, defaults, true, box);
       // Run again: still ticked, the block waits for the new dialogue's end and shows its working.
       await shown.click('#again');
       await waitForPrompt(shown, 2);
-      assert.deepEqual(await working(), { shown: true, text: null, ticked: true, focus: textarea });
+      await expectWorking(true, null, true, textarea);
       await keys(shown, '100', '{Enter}', '12', '{Enter}', '200', '{Enter}', '8', '{Enter}');
       await keys(shown, '2', '{Enter}');
       await ended(shown);
       const engine = nativeWorking('100\n12\n200\n8\n2\n');
-      assert.deepEqual(await working(), { shown: true, text: engine, ticked: true, focus: textarea });
+      await expectWorking(true, engine, true, textarea);
       await shown.screenshot({ path: path.join(artifacts, `working-${name}.png`), fullPage: true });
       // A region named by its heading, in no live region: read when visited, not announced.
       const region = await shown.evaluate(() => {
