@@ -54,7 +54,11 @@ int main(int argc, char* argv[]) {
   const steamhp::CommandLine command = steamhp::parse_command_line(argc, argv);
   if (command.action != steamhp::Action::dialogue) return answer(command);
   scrinit();
-  steamhp::run_dialogue();
+  {
+    steamhp::screen::RecordedDialogue dialogue;
+    steamhp::run_dialogue();
+    steamhp::screen::hold_own_window();
+  }
   steamhp::screen::reset_terminal_at_exit();
   return finish(0);
 }

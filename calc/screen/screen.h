@@ -5,6 +5,7 @@
 #pragma once
 
 #include "screen/plan.h"
+#include "screen/record.h"
 
 namespace steamhp::screen {
 
@@ -23,6 +24,22 @@ void guard_terminal(const ScreenPlan& plan, bool output_is_terminal);
 // Sends the set-up once the program may (a program started in the background of a job-control
 // shell waits, stopped, for `fg`); sends nothing where it cannot wait.
 void set_up_screen(const ScreenPlan& plan);
+
+// Returns once a reply line can be read from standard input. On POSIX systems, on a terminal whose
+// screen was set up, it waits for the line itself and meanwhile, each time the terminal's size
+// changes while the program is in the foreground, draws the whole screen again from `record`:
+// the new area in the program's colours and the dialogue so far, the cursor after the prompt.
+// (SIGWINCH only wakes it; the drawing is done here, not in a signal handler.)
+void await_reply(const ScreenRecord& record);
+
+// Whether a reply that met the end of input leaves the prompt's line open on the screen: standard
+// input is a POSIX terminal, which echoes nothing for Ctrl-D. (A Windows console echoes the Enter
+// after Ctrl-Z.)
+bool input_end_leaves_line_open();
+
+// After the results, on Windows in a console of its own (holds_window_open): writes
+// "Press Enter to close." and reads one line, so the window stays until the user has read them.
+void hold_own_window();
 
 // At the end: the user's colours back, after everything else written, if the program's were set.
 void reset_terminal_at_exit();

@@ -220,9 +220,9 @@ expect_no_control_sequence() {
   ! grep -q $'\e' "$work/$run.raw" || fail "the program wrote a control sequence: $(raw_output | cat -v)"
 }
 
-# xterm-256color's entry: the 80-column request, background green and text bright yellow, then
+# xterm-256color's entry: background green and text bright yellow (the column mode is left as it is),
 # its clear (home, erase the screen); with back-colour erase the terminal fills it with green.
-readonly XTERM_SETUP=$'\e[?3l\e[42m\e[93m\e[H\e[2J'
+readonly XTERM_SETUP=$'\e[42m\e[93m\e[H\e[2J'
 readonly XTERM_RESET=$'\e(B\e[m'
 expect_coloured_clear() {
   local raw

@@ -1,0 +1,72 @@
+// The dialogue as the terminal shows it, kept by the program so that it can draw the screen again
+// (after the terminal's size changed), and the console's streams led through that record.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+
+namespace steamhp::screen {
+
+// What the program wrote through the console since the screen was set up, and each reply line
+// as the terminal echoed it (the line and its Enter).
+class ScreenRecord {
+ public:
+  void wrote(std::string_view bytes) { text_.append(bytes); }
+  void echoed(std::string_view reply) { text_.append(reply).append("\n"); }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// For the life of the object the console's streams go through the record to the ones in use
+// before: output is recorded and handed on; each reply waits through `await_reply` (screen.h),
+// and a reply that met the end of input at a terminal that leaves its line open gets the newline
+// the Enter would have echoed, so later prompts and the results start lines of their own.
+class RecordedDialogue {
+ public:
+  RecordedDialogue();
+  RecordedDialogue(const RecordedDialogue&) = delete;
+  RecordedDialogue& operator=(const RecordedDialogue&) = delete;
+
+  const ScreenRecord& record() const { return record_; }
+
+ private:
+  class Output final : public console::Output {
+   public:
+    Output(console::Output& next, ScreenRecord& record) : next_(next), record_(record) {}
+    void write(std::string_view bytes) override;
+    void flush() override { next_.flush(); }
+    int error() const override { return next_.error(); }
+    void lock() override { next_.lock(); }
+    void unlock() override { next_.unlock(); }
+
+   private:
+    console::Output& next_;
+    ScreenRecord& record_;
+  };
+
+  class Input final : public console::Input {
+   public:
+    Input(console::Input& next, RecordedDialogue& dialogue) : next_(next), dialogue_(dialogue) {}
+    std::size_t read_line(char* line, std::size_t cap) override;
+
+   protected:
+    // Never called: read_line hands on to the streams in use before.
+    std::size_t read_some(char*, std::size_t) override { return 0; }
+
+   private:
+    console::Input& next_;
+    RecordedDialogue& dialogue_;
+  };
+
+  ScreenRecord record_;
+  Output output_;
+  Input input_;
+  console::Redirect redirect_;
+};
+
+}  // namespace steamhp::screen
