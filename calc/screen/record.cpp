@@ -7,8 +7,8 @@
 namespace steamhp::screen {
 
 RecordedDialogue::RecordedDialogue()
-    : output_(console::out(), record_),
-      input_(console::in(), *this),
+    : output_(valio::console::out(), record_),
+      input_(valio::console::in(), *this),
       redirect_(&output_, &input_) {}
 
 void RecordedDialogue::Output::write(std::string_view bytes) {

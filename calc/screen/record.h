@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
+#include "valio/console.h"
 
 namespace steamhp::screen {
 
@@ -35,9 +35,9 @@ class RecordedDialogue {
   const ScreenRecord& record() const { return record_; }
 
  private:
-  class Output final : public console::Output {
+  class Output final : public valio::console::Output {
    public:
-    Output(console::Output& next, ScreenRecord& record) : next_(next), record_(record) {}
+    Output(valio::console::Output& next, ScreenRecord& record) : next_(next), record_(record) {}
     void write(std::string_view bytes) override;
     void flush() override { next_.flush(); }
     int error() const override { return next_.error(); }
@@ -45,13 +45,13 @@ class RecordedDialogue {
     void unlock() override { next_.unlock(); }
 
    private:
-    console::Output& next_;
+    valio::console::Output& next_;
     ScreenRecord& record_;
   };
 
-  class Input final : public console::Input {
+  class Input final : public valio::console::Input {
    public:
-    Input(console::Input& next, RecordedDialogue& dialogue) : next_(next), dialogue_(dialogue) {}
+    Input(valio::console::Input& next, RecordedDialogue& dialogue) : next_(next), dialogue_(dialogue) {}
     std::size_t read_line(char* line, std::size_t cap) override;
 
    protected:
@@ -59,14 +59,14 @@ class RecordedDialogue {
     std::size_t read_some(char*, std::size_t) override { return 0; }
 
    private:
-    console::Input& next_;
+    valio::console::Input& next_;
     RecordedDialogue& dialogue_;
   };
 
   ScreenRecord record_;
   Output output_;
   Input input_;
-  console::Redirect redirect_;
+  valio::console::Redirect redirect_;
 };
 
 }  // namespace steamhp::screen

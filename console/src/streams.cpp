@@ -11,7 +11,7 @@
 #include <cstring>
 #include <new>
 
-#include "console/console.h"
+#include "valio/console.h"
 #include "line.h"
 #include "stdio_platform.h"
 
@@ -28,7 +28,7 @@
 #include <sanitizer/tsan_interface.h>
 #endif
 
-namespace console {
+namespace valio::console {
 namespace {
 
 void lock_stream(FILE* stream) {
@@ -260,4 +260,4 @@ std::string_view pending_line() {
   return {pending_bytes, length};
 }
 
-}  // namespace console
+}  // namespace valio::console

@@ -1,5 +1,5 @@
 #include "compose.h"
-#include "console/console.h"
+#include "valio/console.h"
 #include "valio/valio.h"
 
 namespace valio {

@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "console/console.h"
+#include "valio/console.h"
 #include "screen/posix/job_control.h"
 #include "screen/posix/terminfo.h"
 #include "screen/screen.h"
@@ -57,7 +57,7 @@ void draw_again(const ScreenRecord& record) {
   WindowSize size = terminal_size();
   std::string bytes =
       screen_sequence(watched, size, lay_out(record.text(), size), cursor_address(watched.cup));
-  console::out().flush();
+  valio::console::out().flush();
   write_now(bytes);
 }
 

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "console/console.h"
+#include "valio/console.h"
 #include "screen/posix/job_control.h"
 #include "screen/posix/resize.h"
 #include "screen/posix/terminfo.h"
@@ -26,9 +26,9 @@ ScreenPlan plan_for(const Environment& environment, ScreenColours colours) {
 void set_up_screen(const ScreenPlan& plan) {
   if (!plan.controls_screen() || !wait_for_foreground()) return;
   if (plan.sets_colours()) note_colours_set();
-  console::write(setup_sequence(plan, terminal_size(), cursor_address(plan.cup)));
+  valio::console::write(setup_sequence(plan, terminal_size(), cursor_address(plan.cup)));
   // Out at once, so that a stop from now on finds the colours on the terminal.
-  console::out().flush();
+  valio::console::out().flush();
   watch_resizes(plan);
 }
 

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cstdlib>
 
-#include "console/console.h"
+#include "valio/console.h"
 #include "screen/screen.h"
 
 namespace steamhp::screen {
@@ -66,7 +66,7 @@ void restore_console() {
 void end_prompt_line() {
   HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD mode = 0;
-  if (!console_mode(handle, mode) || console::pending_line().empty()) return;
+  if (!console_mode(handle, mode) || valio::console::pending_line().empty()) return;
   DWORD written = 0;
   WriteFile(handle, "\r\n", 2, &written, nullptr);
 }
@@ -145,8 +145,8 @@ void set_up_screen(const ScreenPlan& plan) {
     return paint_with_attributes(plan, info);
   }
   changes |= kMode | (plan.sets_colours() ? kSequences : 0);
-  console::write(setup_sequence(plan, window_size(info), ecma48_cursor_address));
-  console::out().flush();
+  valio::console::write(setup_sequence(plan, window_size(info), ecma48_cursor_address));
+  valio::console::out().flush();
 }
 
 void await_reply(const ScreenRecord&) {}
@@ -162,14 +162,14 @@ void hold_own_window() {
                         console_mode(GetStdHandle(STD_OUTPUT_HANDLE), mode),
                         GetConsoleProcessList(processes, 2)};
   if (!holds_window_open(facts)) return;
-  console::write(kCloseQuestion);
+  valio::console::write(kCloseQuestion);
   char line[2];
-  console::read_reply(line, sizeof line);
+  valio::console::read_reply(line, sizeof line);
 }
 
 void reset_terminal_at_exit() {
   // Everything written so far still in the program's colours.
-  console::out().flush();
+  valio::console::out().flush();
   restore_console();
 }
 

@@ -7,7 +7,7 @@
 #include <unistd.h>
 #include <cstddef>
 
-namespace console::platform {
+namespace valio::console::platform {
 
 inline void prepare_standard_streams() {}
 
@@ -51,4 +51,4 @@ inline int close_descriptor(int descriptor) {
   return ::close(descriptor);
 }
 
-}  // namespace console::platform
+}  // namespace valio::console::platform
