@@ -144,9 +144,12 @@ bool next_stdin_byte(char& c) {
 class StdinStream final : public Input {
  public:
   std::size_t read_line(char* line, std::size_t cap) override {
+    // A failed read is the end of the input, and its errno (EBADF, EIO) not the caller's.
+    int saved_errno = errno;
     lock_stream(stdin);
     std::size_t kept = detail::take_line(next_stdin_byte, line, cap);
     unlock_stream(stdin);
+    errno = saved_errno;
     forget_pending_line();
     return kept;
   }
