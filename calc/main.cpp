@@ -57,8 +57,8 @@ int main(int argc, char* argv[]) {
   {
     steamhp::screen::RecordedDialogue dialogue;
     steamhp::run_dialogue();
-    steamhp::screen::hold_own_window();
   }
   steamhp::screen::reset_terminal_at_exit();
+  steamhp::screen::hold_own_window();
   return finish(0);
 }

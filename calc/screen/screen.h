@@ -37,8 +37,9 @@ void await_reply(const ScreenRecord& record);
 // after Ctrl-Z.)
 bool input_end_leaves_line_open();
 
-// After the results, on Windows in a console of its own (holds_window_open): writes
-// "Press Enter to close." and reads one line, so the window stays until the user has read them.
+// At the very end, on Windows in a console of its own (holds_window_open): writes "Press Enter to
+// close." (in the console's own colours, which are back by then) and reads one line, so that the
+// window stays until the user has read the results.
 void hold_own_window();
 
 // At the end: the user's colours back, after everything else written, if the program's were set.

@@ -36,7 +36,7 @@ tm() { tmux -S "$socket" -f /dev/null "$@"; }
 kill_session() {
   local stat rest groups=() group
   for stat in /proc/[0-9]*/stat; do
-    read -r rest <"$stat" 2>/dev/null || continue
+    { read -r rest <"$stat"; } 2>/dev/null || continue
     rest=${rest##*) }
     read -r _ _ group session _ <<<"$rest"
     [ "$session" = "$1" ] && groups+=("$group")
@@ -269,10 +269,20 @@ readonly DEFAULT_SCREEN PROMPTS
 readonly DEFAULT_TOTAL=${DEFAULT_SCREEN[-1]}
 readonly LAST_DIALOGUE_ROW=$((${#DEFAULT_SCREEN[@]} - 1))
 
-# Answers the five prompts in turn with the arguments (none: Enter at each).
+# Under Wine started from the pane, the console is the program's own (no shell of Windows shares
+# it), so after the results the program asks for Enter before its window may close.
+if $windows; then
+  readonly CLOSE_ROWS=("Press Enter to close.")
+else
+  readonly CLOSE_ROWS=()
+fi
+
+# Answers the five prompts in turn with the arguments (none: Enter at each), then Enter to close
+# where the program asks for it.
 answer_all() {
   local answers=("$@") i
   for i in 0 1 2 3 4; do reply "${PROMPTS[i]}" "${answers[i]-}"; done
+  if $windows; then reply "${CLOSE_ROWS[0]}" ""; fi
 }
 
 # Enter at every prompt: the whole screen, its colours, the clear and the reset.
@@ -280,7 +290,7 @@ start defaults "$ENV_COLOUR $launch"
 answer_all
 finish
 expect_status 0
-expect_screen "${DEFAULT_SCREEN[@]}" "after the program"
+expect_screen "${DEFAULT_SCREEN[@]}" "${CLOSE_ROWS[@]}" "after the program"
 expect_colours Y 0 "$LAST_DIALOGUE_ROW"
 expect_marker_in_default_colours
 $windows || expect_coloured_clear
@@ -295,7 +305,8 @@ expect_screen "STEAM ENGINE HORSEPOWER CALCULATION" "" "Steam pressure [60 psi] 
   "If single acting, enter zero for the following:" \
   "Con rod diameter for double acting engine [0.25 in] ? 2" "" \
   "Primary piston end hp produced = 30.4639 hp" "Secondary piston end hp produced = 28.5599 hp" \
-  "Total horsepower produced = 59.0239 hp" "after the program"
+  "Total horsepower produced = 59.0239 hp" "${CLOSE_ROWS[@]}" \
+  "after the program"
 expect_colours Y 0 "$LAST_DIALOGUE_ROW"
 expect_marker_in_default_colours
 
@@ -360,7 +371,8 @@ expect_colours Y 0 "$LAST_DIALOGUE_ROW"
 fi
 
 # Ctrl-C at the third prompt: on Windows the program ends as console programs do on Ctrl-C, with
-# STATUS_CONTROL_C_EXIT (0xC000013A, whose low byte Wine gives as the exit status), and no echo.
+# STATUS_CONTROL_C_EXIT (0xC000013A, whose low byte Wine gives as the exit status), and no echo,
+# after ending the prompt's line, so the text that follows starts a line of its own.
 start interrupt "$ENV_COLOUR $launch"
 reply "${PROMPTS[0]}" ""
 reply "${PROMPTS[1]}" ""
@@ -369,12 +381,14 @@ tm send-keys -t "$run" C-c
 finish
 if $windows; then
   expect_status $((0xC000013A & 0xFF))
-  interrupted_row="${PROMPTS[2]} after the program"
+  interrupted_rows=("${PROMPTS[2]}" "after the program")
 else
   expect_status 130
-  interrupted_row="${PROMPTS[2]} ^Cafter the program"
+  interrupted_rows=("${PROMPTS[2]} ^Cafter the program")
 fi
-[[ ${rows[4]-} == "$interrupted_row" ]] || fail "row 4 is '${rows[4]-}'"
+for i in "${!interrupted_rows[@]}"; do
+  [[ ${rows[4 + i]-} == "${interrupted_rows[i]}" ]] || fail "row $((4 + i)) is '${rows[4 + i]-}'"
+done
 expect_colours Y 0 3
 expect_marker_in_default_colours
 
@@ -409,7 +423,7 @@ start no_color "env NO_COLOR=1 $COLOUR_TERM $launch"
 answer_all
 finish
 expect_status 0
-expect_screen "${DEFAULT_SCREEN[@]}" "after the program"
+expect_screen "${DEFAULT_SCREEN[@]}" "${CLOSE_ROWS[@]}" "after the program"
 expect_colours . 0 24
 if ! $windows; then
   raw_has $'\e[2J' || fail "no clear with NO_COLOR"
@@ -439,6 +453,16 @@ expect_status 0
 expect_no_control_sequence
 ! grep -q $'\e' "$work/piped.out" || fail "control sequences on the pipe"
 grep -qxF "$DEFAULT_TOTAL" "$work/piped.out" || fail "no results on the pipe"
+fi
+
+# In a console shared with a shell of Windows (cmd), the window is the shell's: no question after
+# the results, and the program ends with them.
+if $windows; then
+start shared_console "$ENV_COLOUR wine cmd /c '$(winepath -w "$program")'"
+for i in 0 1 2 3 4; do reply "${PROMPTS[i]}" ""; done
+finish
+expect_status 0
+expect_screen "${DEFAULT_SCREEN[@]}" "after the program"
 fi
 
 if ((failures > 0)); then
