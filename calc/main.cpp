@@ -10,7 +10,7 @@
 
 namespace {
 
-// Yellow text on green, on a cleared 80-column screen.
+// Yellow text on green, on a cleared screen (of whatever width the terminal has).
 constexpr steamhp::screen::ScreenColours kColours = {2, 14};
 
 void scrinit() {
