@@ -1,6 +1,7 @@
 #include "screen/record.h"
 
 #include <cstdio>
+#include <string>
 
 #include "screen/screen.h"
 
@@ -13,7 +14,17 @@ RecordedDialogue::RecordedDialogue()
 
 void RecordedDialogue::Output::write(std::string_view bytes) {
   record_.wrote(bytes);
-  next_.write(bytes);
+  for (std::size_t newline; (newline = bytes.find('\n')) != std::string_view::npos;) {
+    next_.write(bytes.substr(0, newline + 1));
+    bytes.remove_prefix(newline + 1);
+    paint_new_row();
+  }
+  if (!bytes.empty()) next_.write(bytes);
+}
+
+void RecordedDialogue::Output::paint_new_row() {
+  std::string paint = new_row_paint();
+  if (!paint.empty()) next_.write(paint);
 }
 
 std::size_t RecordedDialogue::Input::read_line(char* line, std::size_t cap) {
@@ -25,6 +36,7 @@ std::size_t RecordedDialogue::Input::read_line(char* line, std::size_t cap) {
     dialogue_.output_.write("\n");
   } else {
     dialogue_.record_.echoed(std::string_view(line, kept));
+    dialogue_.output_.paint_new_row();
   }
   return kept;
 }

@@ -39,6 +39,9 @@ class RecordedDialogue {
    public:
     Output(valio::console::Output& next, ScreenRecord& record) : next_(next), record_(record) {}
     void write(std::string_view bytes) override;
+    // The cursor has come to a new line (a newline written, or a reply's Enter echoed): the
+    // platform's new_row_paint (screen.h) goes out.
+    void paint_new_row();
     void flush() override { next_.flush(); }
     int error() const override { return next_.error(); }
     void lock() override { next_.lock(); }

@@ -371,6 +371,22 @@ def check_resize_at_a_prompt(term, colours):
     expect_rows(case, session.screen, len(DEFAULT_SCREEN) - 1, ["Total horsepower produced = 10.5612 hp"])
 
 
+def check_dialogue_longer_than_the_screen(term):
+    """Shrunk to 10 rows at the first prompt, the dialogue scrolls: the rows that come in at the
+    bottom are in the colours too (where the terminal erases in its default colours, the program
+    paints each new row)."""
+    case = f"10 rows, the dialogue scrolling, TERM={term}"
+    session = Session([PROGRAM], environment(term), Screen(COLUMNS, ROWS, has_bce(term)))
+    since = session.wait_for(case, PROMPTS[0].encode())
+    session.resize(10, COLUMNS)
+    since = session.wait_for(case, PROMPTS[0].encode(), since)
+    answer(session, case, PROMPTS, since - len(PROMPTS[0]))
+    if session.finish() != 0:
+        fail(case, f"exit status {session.status}")
+    expect_rows(case, session.screen, 0, DEFAULT_SCREEN[-9:] + [""])
+    expect_whole_screen(case, session.screen, YELLOW_ON_GREEN)
+
+
 def check_end_of_input_at_a_prompt():
     """Ctrl-D at the second prompt, on an empty line or after a reply typed: the input ends, the
     prompt's line is ended as by Enter, and every later prompt and the results are on lines of
@@ -557,6 +573,8 @@ def main():
     checks += [lambda t=t: check_resize_at_a_prompt(*t) for t in
                (("xterm-256color", YELLOW_ON_GREEN), ("screen", YELLOW_ON_GREEN),
                 ("xterm-mono", DEFAULT_COLOURS))]
+    checks += [lambda t=t: check_dialogue_longer_than_the_screen(t) for t in
+               ("xterm-256color", "screen", "steamhp-16-nobce")]
     checks += [check_end_of_input_at_a_prompt, check_wide_terminal_keeps_its_columns,
                check_size_with_a_zero]
     checks += [check_stop_then_bg_then_fg, check_stop_then_fg_without_colour,

@@ -98,6 +98,14 @@ void await_reply(const ScreenRecord& record) {
   }
 }
 
+std::string new_row_paint() {
+  if (resized[0] < 0 || !watched.paint || !in_foreground()) return {};
+  WindowSize size = terminal_size();
+  // The last column too, unless that wraps at once (and so scrolls at the bottom).
+  int width = watched.last_cell_scrolls ? size.columns - 1 : size.columns;
+  return std::string(static_cast<std::size_t>(width), ' ') + "\r";
+}
+
 bool input_end_leaves_line_open() {
   return ::isatty(STDIN_FILENO) == 1;
 }

@@ -151,6 +151,11 @@ void set_up_screen(const ScreenPlan& plan) {
 
 void await_reply(const ScreenRecord&) {}
 
+std::string new_row_paint() {
+  // A console erases in the current colours: the rows that scroll in are green already.
+  return {};
+}
+
 bool input_end_leaves_line_open() {
   return false;
 }
