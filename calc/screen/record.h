@@ -32,8 +32,6 @@ class RecordedDialogue {
   RecordedDialogue(const RecordedDialogue&) = delete;
   RecordedDialogue& operator=(const RecordedDialogue&) = delete;
 
-  const ScreenRecord& record() const { return record_; }
-
  private:
   class Output final : public valio::console::Output {
    public:
@@ -54,7 +52,8 @@ class RecordedDialogue {
 
   class Input final : public valio::console::Input {
    public:
-    Input(valio::console::Input& next, RecordedDialogue& dialogue) : next_(next), dialogue_(dialogue) {}
+    Input(valio::console::Input& next, RecordedDialogue& dialogue)
+        : next_(next), dialogue_(dialogue) {}
     std::size_t read_line(char* line, std::size_t cap) override;
 
    protected:

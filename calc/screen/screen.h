@@ -32,10 +32,10 @@ void set_up_screen(const ScreenPlan& plan);
 // (SIGWINCH only wakes it; the drawing is done here, not in a signal handler.)
 void await_reply(const ScreenRecord& record);
 
-// What follows each move of the dialogue to a new line: where the plan paints (the terminal erases in
-// its default colours), spaces over the row the cursor has come to and a carriage return, so that
-// a row scrolled in at the bottom (on a screen shorter than the dialogue) is in the colours too;
-// elsewhere nothing.
+// What follows each move of the dialogue to a new line: where the plan paints (the terminal erases
+// in its default colours), spaces over the row the cursor has come to and a carriage return, so
+// that a row scrolled in at the bottom (on a screen shorter than the dialogue) is in the colours
+// too; elsewhere nothing.
 std::string new_row_paint();
 
 // Whether a reply that met the end of input leaves the prompt's line open on the screen: standard

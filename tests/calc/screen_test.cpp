@@ -117,7 +117,7 @@ TEST(ScreenTest, UnknownSizeIs80x25) {
   const struct {
     WindowSize reported;
     WindowSize used;
-  } cases[] = {{{24, 0}, {25, 80}}, {{0, 80}, {25, 80}}, {{0, 0}, {25, 80}},
+  } cases[] = {{{24, 0}, {25, 80}},  {{0, 80}, {25, 80}},    {{0, 0}, {25, 80}},
                {{-1, 80}, {25, 80}}, {{40, 120}, {40, 120}}, {{1, 1}, {1, 1}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.reported.rows) + "x" + std::to_string(c.reported.columns));
@@ -139,21 +139,30 @@ TEST(ScreenTest, TextLaidOutOnTheScreen) {
     int cursor_column;
   } cases[] = {
       {"nothing", "", {25, 80}, {""}, 0, 0},
-      {"a prompt after the title", "TITLE\n\nSteam pressure [60 psi] ? ", {25, 80},
-       {"TITLE", "", "Steam pressure [60 psi] ? "}, 2, 26},
+      {"a prompt after the title",
+       "TITLE\n\nSteam pressure [60 psi] ? ",
+       {25, 80},
+       {"TITLE", "", "Steam pressure [60 psi] ? "},
+       2,
+       26},
       {"an answered prompt", "P ? 100\nQ ? ", {25, 80}, {"P ? 100", "Q ? "}, 1, 4},
       {"broken at the width", "abcdefgh\nxy", {5, 3}, {"abc", "def", "gh", "xy"}, 3, 2},
-      {"exactly the width: the cursor on the next row", "abcdef", {5, 3}, {"abc", "def", ""}, 2,
-       0},
-      {"more rows than the screen: the last ones", "1\n2\n3\n4\n5", {3, 80}, {"3", "4", "5"}, 2,
-       1},
+      {"exactly the width: the cursor on the next row", "abcdef", {5, 3}, {"abc", "def", ""}, 2, 0},
+      {"more rows than the screen: the last ones", "1\n2\n3\n4\n5", {3, 80}, {"3", "4", "5"}, 2, 1},
       {"a broken line scrolled off at its top", "abcdefg\nh", {3, 3}, {"def", "g", "h"}, 2, 1},
-      {"control bytes as their echo", std::string("a\x1b[31m\x7f\tb", 9), {25, 80},
-       {"a^[[31m^?^Ib"}, 0, 12},
-      {"UTF-8: one cell a character", "\xc3\xa9t\xc3\xa9!", {5, 3}, {"\xc3\xa9t\xc3\xa9", "!"},
-       1, 1},
-      {"an unknown size: 80x25", std::string(81, 'x'), {24, 0},
-       {std::string(80, 'x'), "x"}, 1, 1},
+      {"control bytes as their echo",
+       std::string("a\x1b[31m\x7f\tb", 9),
+       {25, 80},
+       {"a^[[31m^?^Ib"},
+       0,
+       12},
+      {"UTF-8: one cell a character",
+       "\xc3\xa9t\xc3\xa9!",
+       {5, 3},
+       {"\xc3\xa9t\xc3\xa9", "!"},
+       1,
+       1},
+      {"an unknown size: 80x25", std::string(81, 'x'), {24, 0}, {std::string(80, 'x'), "x"}, 1, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -182,9 +191,9 @@ TEST(ScreenTest, ScreenDrawnRowByRow) {
 
   // Erased in the colours by the terminal itself: only the text, at its rows.
   ScreenPlan erased = steamhp::screen::ecma48_plan(true, kGreenYellow);
-  EXPECT_EQ(steamhp::screen::screen_sequence(erased, {3, 4}, {{"ab", "", "c"}, 2, 1},
-                                             marked_address),
-            "\x1b[42m\x1b[93m\x1b[H\x1b[2J<0,0>ab<2,0>c<2,1>");
+  EXPECT_EQ(
+      steamhp::screen::screen_sequence(erased, {3, 4}, {{"ab", "", "c"}, 2, 1}, marked_address),
+      "\x1b[42m\x1b[93m\x1b[H\x1b[2J<0,0>ab<2,0>c<2,1>");
   EXPECT_EQ(steamhp::screen::ecma48_cursor_address(24, 79), "\x1b[25;80H");
 }
 

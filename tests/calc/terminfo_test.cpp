@@ -153,14 +153,10 @@ TEST_F(ScreenFromTerminfo, SequencesPerTerminal) {
       {{true, "xterm-256color", ""}, "\x1b[42m\x1b[93m\x1b[H\x1b[2J", "\x1b(B\x1b[m"},
       {{true, "xterm-256color", "1"}, "\x1b[H\x1b[2J", ""},
       {{true, "linux", nullptr}, "\x1b[42m\x1b[33m\x1b[1m\x1b[H\x1b[J", "\x1b[m\x0f"},
-      {{true, "screen", nullptr},
-       "\x1b[42m\x1b[33m\x1b[1m\x1b[H\x1b[J" + painted,
-       "\x1b[m\x0f"},
+      {{true, "screen", nullptr}, "\x1b[42m\x1b[33m\x1b[1m\x1b[H\x1b[J" + painted, "\x1b[m\x0f"},
       {{true, "vt100", nullptr}, "\x1b[H\x1b[J", ""},
       {{true, "xterm-mono", nullptr}, "\x1b[H\x1b[2J", ""},
-      {{true, "steamhp-16-nobce", nullptr},
-       "\x1b[42m\x1b[93m\x1b[H\x1b[2J" + painted,
-       "\x1b[0m"},
+      {{true, "steamhp-16-nobce", nullptr}, "\x1b[42m\x1b[93m\x1b[H\x1b[2J" + painted, "\x1b[0m"},
       {{true, "steamhp-8-homeed", nullptr}, "\x1b[42m\x1b[33m\x1b[H\x1b[J", "\x1b[m"},
       {{true, "steamhp-8-cup", nullptr},
        "\x1b[42m\x1b[33m\x1b[1m\x1b[H\x1b[J" + painted_rows(79),
@@ -177,9 +173,9 @@ TEST_F(ScreenFromTerminfo, SequencesPerTerminal) {
     SCOPED_TRACE(std::string(e.term ? e.term : "(unset)") + (e.is_terminal ? "" : ", piped") +
                  (e.no_color ? std::string(", NO_COLOR='") + e.no_color + "'" : ""));
     ScreenPlan plan = steamhp::screen::plan_for(e, kGreenYellow);
-    EXPECT_EQ(steamhp::screen::setup_sequence(plan, {25, 80},
-                                              steamhp::screen::cursor_address(plan.cup)),
-              c.setup);
+    EXPECT_EQ(
+        steamhp::screen::setup_sequence(plan, {25, 80}, steamhp::screen::cursor_address(plan.cup)),
+        c.setup);
     EXPECT_EQ(plan.reset.view(), c.reset);
   }
 }

@@ -175,8 +175,7 @@ TEST(OptionsTest, WriteErrors) {
       // Nothing goes to standard output, so its being closed is no error: the usage error stands.
       {"a usage error with standard output closed", "--bogus", closed,
        usage_error("unrecognized option '--bogus'"), 2},
-      {"--csv on a full disk", "--csv", full, "steamhp: write error: No space left on device\n",
-       1},
+      {"--csv on a full disk", "--csv", full, "steamhp: write error: No space left on device\n", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -14,6 +14,6 @@ namespace valio::detail {
 
 }  // namespace valio::detail
 
-#define VALIO_CHECK_BOUND(condition)                  \
-  ((condition) ? static_cast<void>(0)                 \
+#define VALIO_CHECK_BOUND(condition)  \
+  ((condition) ? static_cast<void>(0) \
                : ::valio::detail::bound_broken(#condition, __FILE__, __LINE__))

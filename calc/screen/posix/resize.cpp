@@ -10,10 +10,10 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "valio/console.h"
 #include "screen/posix/job_control.h"
 #include "screen/posix/terminfo.h"
 #include "screen/screen.h"
+#include "valio/console.h"
 
 namespace steamhp::screen {
 namespace {
