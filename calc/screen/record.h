@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 #include "valio/console.h"
@@ -11,15 +10,23 @@
 namespace steamhp::screen {
 
 // What the program wrote through the console since the screen was set up, and each reply line
-// as the terminal echoed it (the line and its Enter).
+// as the terminal echoed it (the line and its Enter): the last kCapacity bytes of it, more than
+// the whole dialogue. In fixed storage, so that a program killed by a signal leaves nothing on
+// the heap.
 class ScreenRecord {
  public:
-  void wrote(std::string_view bytes) { text_.append(bytes); }
-  void echoed(std::string_view reply) { text_.append(reply).append("\n"); }
-  const std::string& text() const { return text_; }
+  static constexpr std::size_t kCapacity = 4096;
+
+  void wrote(std::string_view bytes);
+  void echoed(std::string_view reply) {
+    wrote(reply);
+    wrote("\n");
+  }
+  std::string_view text() const { return {text_, size_}; }
 
  private:
-  std::string text_;
+  char text_[kCapacity];
+  std::size_t size_ = 0;
 };
 
 // For the life of the object the console's streams go through the record to the ones in use

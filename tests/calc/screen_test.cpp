@@ -5,6 +5,7 @@
 
 #include "screen/palette.h"
 #include "screen/plan.h"
+#include "screen/record.h"
 
 namespace {
 
@@ -216,6 +217,31 @@ TEST(ScreenTest, WindowsConsoleHeldOpenOnlyWhenItsOwn) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(steamhp::screen::holds_window_open(c.facts), c.holds);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The record keeps the end of what was written when it outgrows its storage: the rows a screen
+// shows are at the end.
+TEST(ScreenTest, RecordKeepsTheLatestText) {
+  using steamhp::screen::ScreenRecord;
+  ScreenRecord record;
+  record.wrote("Q ? ");
+  record.echoed("12");
+  EXPECT_EQ(record.text(), "Q ? 12\n");
+
+  const std::string older(ScreenRecord::kCapacity - 10, 'a');
+  record.wrote(older);
+  record.wrote("0123456789ABCDEF");
+  EXPECT_EQ(record.text().size(), ScreenRecord::kCapacity);
+  EXPECT_EQ(record.text().substr(record.text().size() - 16), "0123456789ABCDEF");
+  EXPECT_EQ(record.text().substr(0, 4), std::string(4, 'a'));
+
+  const std::string longer = std::string(ScreenRecord::kCapacity, 'x') + "end";
+  record.wrote(longer);
+  EXPECT_EQ(record.text(), std::string_view(longer).substr(3));
 }
 
 }  // namespace
