@@ -42,7 +42,7 @@ struct ScreenPlan {
   Sequence clear;
   bool paint = false;
   bool last_cell_scrolls = false;  // writing the bottom-right cell would scroll the screen
-  std::string cup;                 // the terminal's cursor address, its parameters not applied
+  Sequence cup;                    // the terminal's cursor address, its parameters not applied
   Sequence reset;
   // The colours as a PC text attribute (background * 16 + text), for a console that takes
   // attributes rather than sequences; -1 for none.

@@ -114,7 +114,7 @@ TEST(ScreenTest, PlanFromTheTerminalsFacts) {
       EXPECT_EQ(plan.last_cell_scrolls, c.last_cell_scrolls);
     }
     EXPECT_EQ(plan.reset.view(), c.reset);
-    EXPECT_EQ(plan.cup, plan.clear.empty() ? "" : c.facts.cup);
+    EXPECT_EQ(plan.cup.view(), plan.clear.empty() ? "" : c.facts.cup);
   }
 }
 
@@ -173,9 +173,9 @@ TEST_F(ScreenFromTerminfo, SequencesPerTerminal) {
     SCOPED_TRACE(std::string(e.term ? e.term : "(unset)") + (e.is_terminal ? "" : ", piped") +
                  (e.no_color ? std::string(", NO_COLOR='") + e.no_color + "'" : ""));
     ScreenPlan plan = steamhp::screen::plan_for(e, kGreenYellow);
-    EXPECT_EQ(
-        steamhp::screen::setup_sequence(plan, {25, 80}, steamhp::screen::cursor_address(plan.cup)),
-        c.setup);
+    EXPECT_EQ(steamhp::screen::setup_sequence(plan, {25, 80},
+                                              steamhp::screen::cursor_address(plan.cup.view())),
+              c.setup);
     EXPECT_EQ(plan.reset.view(), c.reset);
   }
 }

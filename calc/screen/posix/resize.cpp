@@ -56,7 +56,7 @@ bool reads_whole_lines() {
 void draw_again(const ScreenRecord& record) {
   WindowSize size = terminal_size();
   std::string bytes =
-      screen_sequence(watched, size, lay_out(record.text(), size), cursor_address(watched.cup));
+      screen_sequence(watched, size, lay_out(record.text(), size), cursor_address(watched.cup.view()));
   valio::console::out().flush();
   write_now(bytes);
 }

@@ -26,7 +26,7 @@ ScreenPlan plan_for(const Environment& environment, ScreenColours colours) {
 void set_up_screen(const ScreenPlan& plan) {
   if (!plan.controls_screen() || !wait_for_foreground()) return;
   if (plan.sets_colours()) note_colours_set();
-  valio::console::write(setup_sequence(plan, terminal_size(), cursor_address(plan.cup)));
+  valio::console::write(setup_sequence(plan, terminal_size(), cursor_address(plan.cup.view())));
   // Out at once, so that a stop from now on finds the colours on the terminal.
   valio::console::out().flush();
   watch_resizes(plan);

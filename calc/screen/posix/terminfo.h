@@ -40,6 +40,6 @@ std::string with_parameters(const std::string& capability, int first, int second
 ScreenPlan plan_screen(const TerminfoFacts& facts, bool colour_wanted, ScreenColours colours);
 
 // Cells' addresses by the entry's `cup`, without padding.
-CursorAddress cursor_address(std::string cup);
+CursorAddress cursor_address(std::string_view cup);
 
 }  // namespace steamhp::screen

@@ -42,19 +42,19 @@ std::string clear_sequence(const TerminfoFacts& facts) {
 ScreenPlan plan_screen(const TerminfoFacts& facts, bool colour_wanted, ScreenColours colours) {
   ScreenPlan plan;
   if (!plan.clear.assign(clear_sequence(facts)) || plan.clear.empty()) return plan;
-  plan.cup = facts.cup;
+  plan.cup.assign(facts.cup);
   if (!colour_wanted || !can_set_colours(facts)) return plan;
   if (!plan.colours.assign(colour_sequences(facts, colours))) return plan;
   if (!plan.reset.assign(without_padding(facts.sgr0)) || plan.reset.empty()) {
     plan.reset.assign(kAttributesOff);
   }
-  plan.paint = !facts.bce && !facts.cup.empty();
+  plan.paint = !facts.bce && !plan.cup.empty();
   plan.last_cell_scrolls = facts.am && !facts.xenl;
   return plan;
 }
 
-CursorAddress cursor_address(std::string cup) {
-  return [cup = std::move(cup)](int row, int column) {
+CursorAddress cursor_address(std::string_view cup) {
+  return [cup = std::string(cup)](int row, int column) {
     return without_padding(with_parameters(cup, row, column));
   };
 }
