@@ -1,6 +1,5 @@
 #include "screen/record.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -43,10 +42,11 @@ void RecordedDialogue::Output::paint_new_row() {
 }
 
 std::size_t RecordedDialogue::Input::read_line(char* line, std::size_t cap) {
-  await_reply(dialogue_.record_);
+  // At the end of the input a read answers at once.
+  if (!next_.ended()) await_reply(dialogue_.record_);
   std::size_t kept = next_.read_line(line, cap);
-  // The process's standard input, at its end: no Enter was echoed.
-  if (std::feof(stdin) && input_end_leaves_line_open()) {
+  // The input met its end: no Enter was echoed.
+  if (next_.ended() && input_end_leaves_line_open()) {
     dialogue_.record_.wrote(std::string_view(line, kept));
     dialogue_.output_.write("\n");
   } else {

@@ -62,6 +62,7 @@ class RecordedDialogue {
     Input(valio::console::Input& next, RecordedDialogue& dialogue)
         : next_(next), dialogue_(dialogue) {}
     std::size_t read_line(char* line, std::size_t cap) override;
+    bool ended() const override { return next_.ended(); }
 
    protected:
     // Never called: read_line hands on to the streams in use before.

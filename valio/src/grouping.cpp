@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "bounds.h"
-#include "chars.h"
+#include "valio/detail/chars.h"
 
 namespace valio::detail {
 namespace {

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 
 #include "screen/posix/job_control.h"
 #include "screen/posix/terminfo.h"
@@ -81,8 +80,7 @@ void watch_resizes(const ScreenPlan& plan) {
 }
 
 void await_reply(const ScreenRecord& record) {
-  // At the end of the input the C stream answers at once, without reading.
-  if (resized[0] < 0 || std::feof(stdin) || !reads_whole_lines()) return;
+  if (resized[0] < 0 || !reads_whole_lines()) return;
   for (;;) {
     pollfd waits[] = {{STDIN_FILENO, POLLIN, 0}, {resized[0], POLLIN, 0}};
     if (::poll(waits, 2, -1) < 0) {
