@@ -13,14 +13,6 @@ std::string ecma48_colour(int base, AnsiColour colour) {
 
 }  // namespace
 
-bool Sequence::assign(std::string_view bytes) {
-  size_ = 0;
-  if (bytes.size() > kCapacity) return false;
-  std::memcpy(bytes_, bytes.data(), bytes.size());
-  size_ = bytes.size();
-  return true;
-}
-
 std::string without_padding(std::string_view capability) {
   std::string out;
   while (!capability.empty()) {

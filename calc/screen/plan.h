@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,20 +11,44 @@
 
 namespace steamhp::screen {
 
-// A short control sequence in fixed storage, so that a signal handler can write it.
-class Sequence {
+// Text in fixed storage of N bytes: a signal handler can write it, and a program killed by a
+// signal leaves nothing of it on the heap.
+template <std::size_t N>
+class FixedText {
  public:
-  static constexpr std::size_t kCapacity = 64;
+  static constexpr std::size_t kCapacity = N;
 
   // Replaces the bytes; false (and empty) when they do not fit.
-  bool assign(std::string_view bytes);
+  bool assign(std::string_view bytes) {
+    size_ = 0;
+    if (bytes.size() > N) return false;
+    append_keeping_end(bytes);
+    return true;
+  }
+  // Appends the bytes; where the text would outgrow the storage, its oldest bytes go.
+  void append_keeping_end(std::string_view bytes) {
+    if (bytes.size() >= N) {
+      bytes.remove_prefix(bytes.size() - N);
+      size_ = 0;
+    }
+    if (size_ + bytes.size() > N) {
+      std::size_t drop = size_ + bytes.size() - N;
+      std::memmove(bytes_, bytes_ + drop, size_ - drop);
+      size_ -= drop;
+    }
+    std::memcpy(bytes_ + size_, bytes.data(), bytes.size());
+    size_ += bytes.size();
+  }
   std::string_view view() const { return {bytes_, size_}; }
   bool empty() const { return size_ == 0; }
 
  private:
-  char bytes_[kCapacity] = {};
+  char bytes_[N] = {};
   std::size_t size_ = 0;
 };
+
+// A short control sequence.
+using Sequence = FixedText<64>;
 
 // The PC palette indexes of the screen's colours.
 struct ScreenColours {

@@ -1,25 +1,10 @@
 #include "screen/record.h"
 
-#include <cstring>
 #include <string>
 
 #include "screen/screen.h"
 
 namespace steamhp::screen {
-
-void ScreenRecord::wrote(std::string_view bytes) {
-  if (bytes.size() >= kCapacity) {
-    bytes.remove_prefix(bytes.size() - kCapacity);
-    size_ = 0;
-  }
-  if (size_ + bytes.size() > kCapacity) {
-    std::size_t drop = size_ + bytes.size() - kCapacity;
-    std::memmove(text_, text_ + drop, size_ - drop);
-    size_ -= drop;
-  }
-  std::memcpy(text_ + size_, bytes.data(), bytes.size());
-  size_ += bytes.size();
-}
 
 RecordedDialogue::RecordedDialogue()
     : output_(valio::console::out(), record_),

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "screen/plan.h"
 #include "valio/console.h"
 
 namespace steamhp::screen {
@@ -17,16 +18,15 @@ class ScreenRecord {
  public:
   static constexpr std::size_t kCapacity = 4096;
 
-  void wrote(std::string_view bytes);
+  void wrote(std::string_view bytes) { text_.append_keeping_end(bytes); }
   void echoed(std::string_view reply) {
     wrote(reply);
     wrote("\n");
   }
-  std::string_view text() const { return {text_, size_}; }
+  std::string_view text() const { return text_.view(); }
 
  private:
-  char text_[kCapacity];
-  std::size_t size_ = 0;
+  FixedText<kCapacity> text_;
 };
 
 // For the life of the object the console's streams go through the record to the ones in use
