@@ -13,7 +13,7 @@
 
 namespace {
 
-// Yellow text on green, on a cleared 80-column screen.
+// Yellow text on green, on a cleared screen (of whatever width the terminal has).
 constexpr steamhp::screen::ScreenColours kColours = {2, 14};
 
 void set_up_screen_for_dialogue() {
@@ -90,8 +90,12 @@ int main(int argc, char* argv[]) {
   if (command.action == steamhp::Action::csv) return run_csv(command.explain);
   if (command.action != steamhp::Action::dialogue) return write_text_only(command);
   set_up_screen_for_dialogue();
-  const steamhp::Engine engine = steamhp::run_dialogue();
-  if (command.explain) valio::console::write(steamhp::explanation(engine));
+  {
+    steamhp::screen::RecordedDialogue dialogue;
+    const steamhp::Engine engine = steamhp::run_dialogue();
+    if (command.explain) valio::console::write(steamhp::explanation(engine));
+  }
   steamhp::screen::reset_terminal_at_exit();
+  steamhp::screen::hold_own_window();
   return finish(0);
 }

@@ -11,6 +11,9 @@ STEAMHP_TEST_LOCALE=de_DE.UTF-8
 # cross compiler GoogleTest's sources): MinGW-w64 (the win32 thread model), Wine to run it, and
 # groff for the plain-text manual in the zip.
 STEAMHP_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-win32 wine wine64 groff-base"
+# The web page: emscripten to build it, Node.js to gather its site and drive the tests, and the two
+# browsers the tests run it in (npm comes with some Node.js builds; the CI step adds it if not).
+STEAMHP_WEB_PACKAGES="emscripten nodejs chromium firefox-esr"
 
 deps_say() {
   echo "steamhp: $*" >&2

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# The web page: built with emscripten, served on 127.0.0.1 and driven in headless Chromium, its
-# run() compared byte for byte with the program's piped output and one dialogue typed into its
-# terminal. The screenshot of the finished dialogue and the sizes and time to the first prompt
-# are kept in build-web/artifacts.
+# The web page: built with emscripten, served on 127.0.0.1 and driven in headless Chromium and in
+# Firefox ESR, its run() compared byte for byte with the program's piped output and dialogues
+# typed, edited, pasted and linked into its terminal, on a desktop and on phone screens, online
+# and offline, with axe's accessibility checks. The screenshots (desktop, phones, print), axe's
+# results and the sizes and times to the first prompt are kept in build-web/artifacts.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . .ci/lib.sh
 
-install_packages emscripten chromium nodejs
+# shellcheck disable=SC2086 # a list of single-word package names
+install_packages $STEAMHP_WEB_PACKAGES
 # A Node.js that carries its own npm (NodeSource's) conflicts with Debian's npm package.
 command -v npm >/dev/null || install_packages npm
 make web-test CMAKE_FLAGS=-DSTEAMHP_WERROR=ON

@@ -1,12 +1,12 @@
 // Value texts: a variable formatted under its spec, literal text and digit grouping included.
 #include <algorithm>
-#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
+#include "bounds.h"
 #include "c_locale.h"
 #include "engineering.h"
 #include "grouping.h"
@@ -160,8 +160,7 @@ std::size_t format_non_finite(const Conversion& conv, double v, char* out, std::
   n += 3;
   const std::size_t width = conv.width > 0 ? static_cast<std::size_t>(conv.width) : 0;
   const std::size_t pad = width > n ? width - n : 0;
-  assert(n + pad <= cap);
-  (void)cap;
+  VALIO_CHECK_BOUND(n + pad <= cap);
   const bool left_aligned = detail::contains(conv.flags, '-');
   std::memset(out + (left_aligned ? n : 0), ' ', pad);
   std::memcpy(out + (left_aligned ? 0 : pad), body, n);

@@ -1,8 +1,8 @@
 #include "grouping.h"
 
-#include <cassert>
 #include <cstring>
 
+#include "bounds.h"
 #include "valio/detail/chars.h"
 
 namespace valio::detail {
@@ -27,8 +27,7 @@ std::size_t group_digits(char* text, std::size_t size, std::size_t cap) {
   for (long k = start; k > 0; k -= 3) {
     if (is_digit(text[k - 1])) ++commas;
   }
-  assert(size + commas <= cap);
-  (void)cap;
+  VALIO_CHECK_BOUND(size + commas <= cap);
   // One pass from the end: each group moves once, by the commas still to go before it. The text
   // before a group is not yet moved, so the digit tests read it as it was.
   const std::size_t grouped_size = size + commas;

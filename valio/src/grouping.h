@@ -7,7 +7,7 @@ namespace valio::detail {
 // Puts a comma between groups of three integer digits of the value text `text` (of `size` bytes,
 // in an array of `cap` with room for the commas), counted leftwards from its last '.' or, without
 // one, from its last digit. A non-digit before a group boundary suppresses the comma there.
-// Returns the new size; a debug build checks the commas fit.
+// Returns the new size; every build checks the commas fit.
 std::size_t group_digits(char* text, std::size_t size, std::size_t cap);
 
 // Copies the number text[0, size), an optional '-', digits and from `integer_end` on whatever

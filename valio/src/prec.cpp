@@ -4,13 +4,13 @@
 // precisions can land within the tolerance. Only a precision too close to call is tried the long
 // way, with the exact conversions of real_chars.h, which write printf's texts, and strtod.
 #include <algorithm>
-#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include "bounds.h"
 #include "c_locale.h"
 #include "precision.h"
 #include "real_chars.h"
@@ -293,8 +293,7 @@ int search_precision(double value, bool single, char letter) {
 
 std::size_t search_fixed_precision(double value, bool single, char* out, std::size_t cap,
                                    int& precision) {
-  assert(cap >= kFixedTextCapacity);
-  (void)cap;
+  VALIO_CHECK_BOUND(cap >= kFixedTextCapacity);
   if (below_tolerance(value)) {
     precision = 0;
     return write_zero(value, out);
@@ -308,7 +307,7 @@ std::size_t search_fixed_precision(double value, bool single, char* out, std::si
 
 std::size_t decimal_fixed_text(bool negative, const char* digits, std::size_t n,
                                std::size_t integer_digits, double margin, char* out) {
-  assert(integer_digits <= 17 && n <= 17 + integer_digits);
+  VALIO_CHECK_BOUND(integer_digits <= 17 && n <= 17 + integer_digits);
   Digits d;
   const std::size_t decimals = n > integer_digits ? n - integer_digits : 0;
   d.needed = static_cast<int>(decimals);

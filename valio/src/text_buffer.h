@@ -1,13 +1,13 @@
 // The fixed-capacity text the formatting paths build their texts in. Every append checks the
-// room left, in every build type: what does not fit is dropped and the text marked as cut, so no
-// write goes past the storage even where a caller's sizing were wrong (a debug build stops there
-// as well, for the callers' capacities are meant to rule it out).
+// room left, in every build type: one that does not fit stops the program with a message
+// (VALIO_CHECK_BOUND) instead of writing past the storage.
 #pragma once
 
-#include <cassert>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
+
+#include "bounds.h"
 
 namespace valio::detail {
 
@@ -17,17 +17,13 @@ class TextBuffer {
   static constexpr std::size_t kCapacity = N;
 
   void append(std::string_view bytes) {
-    std::size_t n = bytes.size();
-    if (n > room()) {
-      mark_cut();
-      n = room();
-    }
-    std::memcpy(data_ + size_, bytes.data(), n);
-    size_ += n;
+    VALIO_CHECK_BOUND(bytes.size() <= room());
+    std::memcpy(data_ + size_, bytes.data(), bytes.size());
+    size_ += bytes.size();
   }
 
   void push_back(char c) {
-    if (room() == 0) return mark_cut();
+    VALIO_CHECK_BOUND(room() > 0);
     data_[size_++] = c;
   }
 
@@ -36,7 +32,7 @@ class TextBuffer {
   char* end() { return data_ + size_; }
   char* limit() { return data_ + N; }
   void commit(const char* new_end) {
-    assert(new_end >= data_ + size_ && new_end <= data_ + N);
+    VALIO_CHECK_BOUND(new_end >= data_ + size_ && new_end <= data_ + N);
     size_ = static_cast<std::size_t>(new_end - data_);
   }
 
@@ -46,17 +42,10 @@ class TextBuffer {
   char* data() { return data_; }
   std::string_view view() const { return {data_, size_}; }
   char operator[](std::size_t i) const { return data_[i]; }
-  bool cut() const { return cut_; }
 
  private:
-  void mark_cut() {
-    cut_ = true;
-    assert(!"a text buffer too small for its text");
-  }
-
   char data_[N];
   std::size_t size_ = 0;
-  bool cut_ = false;
 };
 
 }  // namespace valio::detail

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <initializer_list>
 
 namespace valio::console::platform {
 
