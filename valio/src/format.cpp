@@ -244,7 +244,7 @@ bool to_engineering(double value, bool single, bool known_exponent, char* text, 
 }  // namespace
 
 bool accepts(std::string_view spec) {
-  return parse_spec(spec).accepted;
+  return parse_spec(spec).accepted();
 }
 
 bool format_value(const void* address, std::string_view spec, ValueText& text) {
@@ -252,7 +252,7 @@ bool format_value(const void* address, std::string_view spec, ValueText& text) {
 }
 
 bool format_value(const void* address, const Spec& spec, ValueText& text) {
-  if (!spec.accepted || spec.code == codes::kText) return false;
+  if (!spec.accepted() || spec.code == codes::kText) return false;
   const TypeCode code = spec.code;
   const Conversion& conv = spec.conversion;
   std::size_t n = detail::unescape(conv.prefix, text.data);
@@ -305,7 +305,7 @@ bool layout_text(const char* address, std::string_view spec, TextLayout& layout)
 }
 
 bool layout_text(const char* address, const Spec& spec, TextLayout& layout) {
-  if (!spec.accepted || spec.code != codes::kText) return false;
+  if (!spec.accepted() || spec.code != codes::kText) return false;
   const Conversion& conv = spec.conversion;
   layout.prefix = {layout.prefix_buf, detail::unescape(conv.prefix, layout.prefix_buf)};
   layout.suffix = {layout.suffix_buf, detail::unescape(conv.suffix, layout.suffix_buf)};

@@ -51,15 +51,32 @@ struct Conversion {
 
 }  // namespace detail
 
+// Why `vpr` and `VIN` refuse a spec; `none` when they take it.
+enum class Refusal : unsigned char {
+  none,
+  unrecognised,             // no type code: `cf` gives a negative one ("x", "hf")
+  too_long,                 // longer than kMaxSpecLength
+  no_conversion,            // a full spec whose every '%' is half of a "%%"
+  malformed_conversion,     // no letter printf knows after the flags, width, precision and length
+  width_beyond_limit,       // a field width past 512
+  precision_beyond_limit,   // a precision past 512
+  second_conversion,        // the literal text after the conversion holds another
+  letter_does_not_fit,      // the conversion's letter or length is not the type code's ("%.2lf psi")
+  variable_does_not_fit,    // the typed front: the variable is not the type the spec names
+  text_not_terminated,      // the typed front: a text array without its terminator
+};
+
 // A conversion spec, classified and parsed. It holds views into the spec's text, which must
 // outlive it. Make one with `parse_spec`: the routines that take it trust what it says.
 struct Spec {
   std::string_view text;                 // the spec as given
   TypeCode code = codes::kUnrecognised;  // what `cf` gives for it
   bool bare = false;                     // no '%' in it: "lf", "d", "le\n"
-  bool accepted = false;                 // `vpr` and `VIN` use it; otherwise they refuse it
+  Refusal refusal = Refusal::unrecognised;
   detail::Conversion conversion;         // meaningful only when accepted
 
+  // `vpr` and `VIN` use it; otherwise they refuse it.
+  constexpr bool accepted() const { return refusal == Refusal::none; }
   char letter() const { return conversion.letter; }
 };
 

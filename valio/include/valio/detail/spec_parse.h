@@ -97,23 +97,24 @@ constexpr Length read_length(std::string_view s, std::size_t& i) {
 }
 
 // Parses the conversion that starts just after a '%' at s[i]; leaves i after its letter.
-constexpr bool read_conversion(std::string_view s, std::size_t& i, Conversion& conv) {
+constexpr Refusal read_conversion(std::string_view s, std::size_t& i, Conversion& conv) {
   std::size_t flags_start = i;
   while (i < s.size() && (letter_bits(s[i]) & kFlag)) ++i;
   conv.flags = s.substr(flags_start, i - flags_start);
   if (i < s.size() && is_digit(s[i])) {
     conv.width = read_number(s, i);
-    if (conv.width > kMaxFieldWidth) return false;
+    if (conv.width > kMaxFieldWidth) return Refusal::width_beyond_limit;
   }
   if (i < s.size() && s[i] == '.') {
     ++i;
     conv.precision = read_number(s, i);
-    if (conv.precision > kMaxPrecision) return false;
+    if (conv.precision > kMaxPrecision) return Refusal::precision_beyond_limit;
   }
   conv.length = read_length(s, i);
-  if (i == s.size()) return false;
+  if (i == s.size()) return Refusal::malformed_conversion;
   conv.letter = s[i++];
-  return (letter_bits(conv.letter) & kConversionLetter) != 0;
+  return (letter_bits(conv.letter) & kConversionLetter) != 0 ? Refusal::none
+                                                             : Refusal::malformed_conversion;
 }
 
 // True when `literal` holds no conversion: every '%' is half of a "%%".
@@ -146,31 +147,31 @@ constexpr std::size_t real_letter_at(std::string_view spec) {
   return std::string_view::npos;
 }
 
-// The conversion of a full spec, or of "%" and a bare one. False when the spec holds no single
-// well-formed conversion or exceeds the limits.
-constexpr bool parse_conversion(std::string_view spec, Conversion& conv) {
-  if (spec.size() > kMaxSpecLength) return false;
+// The conversion of a full spec, or of "%" and a bare one, or why the spec holds no single
+// well-formed conversion within the limits.
+constexpr Refusal parse_conversion(std::string_view spec, Conversion& conv) {
+  if (spec.size() > kMaxSpecLength) return Refusal::too_long;
   std::size_t i = 0;
   if (has_percent(spec)) {
     std::size_t at = first_conversion(spec);
-    if (at == std::string_view::npos) return false;
+    if (at == std::string_view::npos) return Refusal::no_conversion;
     conv.prefix = spec.substr(0, at);
     i = at + 1;
   }
-  if (!read_conversion(spec, i, conv)) return false;
+  if (Refusal r = read_conversion(spec, i, conv); r != Refusal::none) return r;
   conv.suffix = spec.substr(i);
-  return only_literal(conv.suffix);
+  return only_literal(conv.suffix) ? Refusal::none : Refusal::second_conversion;
 }
 
 // The conversion a bare real spec is formatted with: "%." + prec + "l" (double only) + its real
 // letter + everything after that letter; whatever precedes the letter is not used, so it cannot
 // make the format ill-formed. The precision is left to the search.
-constexpr bool parse_bare_real(std::string_view spec, TypeCode code, Conversion& conv) {
+constexpr Refusal parse_bare_real(std::string_view spec, TypeCode code, Conversion& conv) {
   std::size_t at = real_letter_at(spec);
   conv.letter = spec[at];
   conv.suffix = spec.substr(at + 1);
   conv.length = is_single(code) ? Length::none : Length::l;
-  return spec.size() <= kMaxSpecLength;
+  return spec.size() <= kMaxSpecLength ? Refusal::none : Refusal::too_long;
 }
 
 // Whether the conversion's letter and length modifier fit the type code.
@@ -215,9 +216,14 @@ constexpr Spec parse(std::string_view text) {
   spec.code = classify_spec(text);
   spec.bare = !has_percent(text);
   if (!is_known(spec.code)) return spec;
-  spec.accepted = spec.bare && is_real(spec.code)
-                      ? parse_bare_real(text, spec.code, spec.conversion)
-                      : parse_conversion(text, spec.conversion) && fits(spec.conversion, spec.code);
+  if (spec.bare && is_real(spec.code)) {
+    spec.refusal = parse_bare_real(text, spec.code, spec.conversion);
+    return spec;
+  }
+  spec.refusal = parse_conversion(text, spec.conversion);
+  if (spec.accepted() && !fits(spec.conversion, spec.code)) {
+    spec.refusal = Refusal::letter_does_not_fit;
+  }
   return spec;
 }
 
