@@ -79,7 +79,7 @@ unsigned long long as_unsigned_modifier(std::int64_t v, Length length) {
 // covers finite reals under 'f' and 'e' and every integer; false for anything else.
 bool format_plain(const Conversion& conv, const void* address, TypeCode code, char* out,
                   std::size_t cap, std::size_t& size) {
-  if (!conv.flags.empty() || conv.width >= 0) return false;
+  if (conv.flags != 0 || conv.width >= 0) return false;
   std::to_chars_result r;
   if (detail::is_real(code)) {
     double v = detail::load_real(address, code);
@@ -124,7 +124,7 @@ bool format_grouped_number(const Spec& spec, const void* address, char* out, std
     n = detail::search_fixed_precision(v, detail::is_single(code), digits, precision);
     integer_end = precision > 0 ? n - static_cast<std::size_t>(precision) - 1 : n;
   } else {
-    if (!conv.flags.empty() || conv.width >= 0 || conv.precision >= 0 || conv.letter == 'c') {
+    if (conv.flags != 0 || conv.width >= 0 || conv.precision >= 0 || conv.letter == 'c') {
       return false;
     }
     const std::int64_t v = detail::load_integer(address, code);
@@ -149,9 +149,9 @@ std::size_t format_non_finite(const Conversion& conv, double v, char* out, std::
   std::size_t n = 0;
   if (std::signbit(v)) {
     body[n++] = '-';
-  } else if (detail::contains(conv.flags, '+')) {
+  } else if (conv.flags & detail::kFlagPlus) {
     body[n++] = '+';
-  } else if (detail::contains(conv.flags, ' ')) {
+  } else if (conv.flags & detail::kFlagSpace) {
     body[n++] = ' ';
   }
   const bool upper = conv.letter >= 'A' && conv.letter <= 'Z';
@@ -161,7 +161,7 @@ std::size_t format_non_finite(const Conversion& conv, double v, char* out, std::
   const std::size_t width = conv.width > 0 ? static_cast<std::size_t>(conv.width) : 0;
   const std::size_t pad = width > n ? width - n : 0;
   VALIO_CHECK_BOUND(n + pad <= cap);
-  const bool left_aligned = detail::contains(conv.flags, '-');
+  const bool left_aligned = (conv.flags & detail::kFlagMinus) != 0;
   std::memset(out + (left_aligned ? n : 0), ' ', pad);
   std::memcpy(out + (left_aligned ? 0 : pad), body, n);
   return n + pad;
@@ -316,7 +316,7 @@ bool layout_text(const char* address, const Spec& spec, TextLayout& layout) {
   layout.body = body;
   std::size_t width = conv.width > 0 ? static_cast<std::size_t>(conv.width) : 0;
   std::size_t pad = width > body.size() ? width - body.size() : 0;
-  bool left_aligned = detail::contains(conv.flags, '-');
+  bool left_aligned = (conv.flags & detail::kFlagMinus) != 0;
   layout.left_pad = left_aligned ? 0 : pad;
   layout.right_pad = left_aligned ? pad : 0;
   return true;

@@ -26,8 +26,8 @@ std::size_t unescape(std::string_view literal, char* out, std::size_t cap) {
 void conversion_format(const Conversion& conv, const char* length_text, ConversionFormat& out) {
   char flags[ConversionFormat::kFlags + 1];
   std::size_t nflags = 0;
-  for (char f : kFlagLetters) {
-    if (contains(conv.flags, f)) flags[nflags++] = f;
+  for (std::size_t bit = 0; bit < kFlagLetters.size(); ++bit) {
+    if (conv.flags & (1u << bit)) flags[nflags++] = kFlagLetters[bit];
   }
   flags[nflags] = '\0';
   char width[ConversionFormat::kNumber + 1] = "";

@@ -38,10 +38,19 @@ namespace detail {
 
 enum class Length : unsigned char { none, hh, h, l, ll, L, j, z, t };
 
+// The flags of a conversion, one bit each, in the order of "-+ #0".
+enum Flag : unsigned char {
+  kFlagMinus = 1,
+  kFlagPlus = 2,
+  kFlagSpace = 4,
+  kFlagHash = 8,
+  kFlagZero = 16,
+};
+
 // The one conversion of a spec and the literal text round it.
 struct Conversion {
   std::string_view prefix;  // literal text before the conversion, still with its "%%"
-  std::string_view flags;   // any of "-+ #0"
+  unsigned char flags = 0;  // the Flag bits of those given
   int width = -1;           // -1: none
   int precision = -1;       // -1: none; for a bare real, what the precision search finds
   Length length = Length::none;

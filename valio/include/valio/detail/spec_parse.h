@@ -98,9 +98,9 @@ constexpr Length read_length(std::string_view s, std::size_t& i) {
 
 // Parses the conversion that starts just after a '%' at s[i]; leaves i after its letter.
 constexpr Refusal read_conversion(std::string_view s, std::size_t& i, Conversion& conv) {
-  std::size_t flags_start = i;
-  while (i < s.size() && (letter_bits(s[i]) & kFlag)) ++i;
-  conv.flags = s.substr(flags_start, i - flags_start);
+  for (; i < s.size() && (letter_bits(s[i]) & kFlag); ++i) {
+    conv.flags |= static_cast<unsigned char>(1u << kFlagLetters.find(s[i]));
+  }
   if (i < s.size() && is_digit(s[i])) {
     conv.width = read_number(s, i);
     if (conv.width > kMaxFieldWidth) return Refusal::width_beyond_limit;
