@@ -67,14 +67,25 @@ TEST(ParseSpecTest, DescribesTheSpec) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.spec);
     valio::Spec spec = valio::parse_spec(c.spec);
-    EXPECT_EQ(spec.text, c.spec);
     EXPECT_EQ(spec.code, c.code);
     EXPECT_EQ(spec.bare, c.bare);
     EXPECT_EQ(spec.accepted(), c.accepted);
     if (!c.accepted) continue;
     EXPECT_EQ(spec.letter(), c.letter);
-    EXPECT_EQ(spec.conversion.suffix, c.suffix);
+    EXPECT_EQ(spec.suffix(), c.suffix);
   }
+}
+
+// The spec value owns its literal text: the text it was parsed from may change or go.
+TEST(ParseSpecTest, ASpecOutlivesItsText) {
+  std::string text = "Speed %6.1lf %% of max\n";
+  const valio::Spec spec = valio::parse_spec(text);
+  text.assign(text.size(), '#');
+  double v = 42.25;
+  valio::ValueText out;
+  ASSERT_TRUE(valio::format_value(&v, spec, out));
+  EXPECT_EQ(out.view(), "Speed   42.2 % of max\n");
+  EXPECT_TRUE(spec.holds_newline);
 }
 
 TEST(ParseSpecTest, OneParseServesManyValues) {

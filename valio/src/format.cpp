@@ -241,6 +241,12 @@ bool to_engineering(double value, bool single, bool known_exponent, char* text, 
   return true;
 }
 
+// Copies a spec's literal text to out[at, ...), which has room for it; returns the new end.
+std::size_t append_literal(std::string_view literal, char* out, std::size_t at) {
+  std::memcpy(out + at, literal.data(), literal.size());
+  return at + literal.size();
+}
+
 }  // namespace
 
 bool accepts(std::string_view spec) {
@@ -255,11 +261,11 @@ bool format_value(const void* address, const Spec& spec, ValueText& text) {
   if (!spec.accepted() || spec.code == codes::kText) return false;
   const TypeCode code = spec.code;
   const Conversion& conv = spec.conversion;
-  std::size_t n = detail::unescape(conv.prefix, text.data);
+  std::size_t n = append_literal(spec.prefix(), text.data, 0);
   std::size_t formatted;
   if (format_grouped_number(spec, address, text.data + n, formatted)) {
     n += formatted;
-    n += detail::unescape(conv.suffix, text.data + n, sizeof text.data - n);
+    n = append_literal(spec.suffix(), text.data, n);
     text.size = n;
     return true;
   }
@@ -280,7 +286,7 @@ bool format_value(const void* address, const Spec& spec, ValueText& text) {
     formatted = detail::group_digits(text.data + n, formatted, sizeof text.data - n);
   }
   n += formatted;
-  n += detail::unescape(conv.suffix, text.data + n, sizeof text.data - n);
+  n = append_literal(spec.suffix(), text.data, n);
   text.size = n;
   return true;
 }
@@ -307,8 +313,8 @@ bool layout_text(const char* address, std::string_view spec, TextLayout& layout)
 bool layout_text(const char* address, const Spec& spec, TextLayout& layout) {
   if (!spec.accepted() || spec.code != codes::kText) return false;
   const Conversion& conv = spec.conversion;
-  layout.prefix = {layout.prefix_buf, detail::unescape(conv.prefix, layout.prefix_buf)};
-  layout.suffix = {layout.suffix_buf, detail::unescape(conv.suffix, layout.suffix_buf)};
+  layout.prefix = {layout.prefix_buf, append_literal(spec.prefix(), layout.prefix_buf, 0)};
+  layout.suffix = {layout.suffix_buf, append_literal(spec.suffix(), layout.suffix_buf, 0)};
   // With a precision, like printf, nothing past it is read.
   std::string_view body(address, conv.precision >= 0
                                      ? strnlen(address, static_cast<std::size_t>(conv.precision))

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "bounds.h"
 #include "valio/detail/spec_parse.h"
 
 namespace valio {
@@ -11,16 +10,6 @@ namespace detail {
 char real_letter(std::string_view spec) {
   std::size_t at = real_letter_at(spec);
   return at == std::string_view::npos ? '\0' : spec[at];
-}
-
-std::size_t unescape(std::string_view literal, char* out, std::size_t cap) {
-  VALIO_CHECK_BOUND(literal.size() <= cap);
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < literal.size(); ++i) {
-    out[n++] = literal[i];
-    if (literal[i] == '%') ++i;  // the second half of "%%"
-  }
-  return n;
 }
 
 void conversion_format(const Conversion& conv, const char* length_text, ConversionFormat& out) {

@@ -62,7 +62,7 @@ bool compose_vpr(console::Message& message, std::string_view label, const void* 
     message.append(" = ");
   }
   value.append_to(message);
-  if (valio::holds_newline(spec.text) && !value.holds_newline()) message.append("\n");
+  if (spec.holds_newline && !value.holds_newline()) message.append("\n");
   return true;
 }
 

@@ -47,15 +47,20 @@ enum Flag : unsigned char {
   kFlagZero = 16,
 };
 
-// The one conversion of a spec and the literal text round it.
+// The one conversion of a spec.
 struct Conversion {
-  std::string_view prefix;  // literal text before the conversion, still with its "%%"
   unsigned char flags = 0;  // the Flag bits of those given
   int width = -1;           // -1: none
   int precision = -1;       // -1: none; for a bare real, what the precision search finds
   Length length = Length::none;
   char letter = 0;
-  std::string_view suffix;  // literal text after it, still with its "%%"
+};
+
+// Literal text of a spec, each "%%" already undone, held in the spec value itself.
+struct Literal {
+  char text[kMaxSpecLength] = {};
+  unsigned char size = 0;
+  constexpr std::string_view view() const { return {text, size}; }
 };
 
 }  // namespace detail
@@ -75,18 +80,23 @@ enum class Refusal : unsigned char {
   text_not_terminated,      // the typed front: a text array without its terminator
 };
 
-// A conversion spec, classified and parsed. It holds views into the spec's text, which must
-// outlive it. Make one with `parse_spec`: the routines that take it trust what it says.
+// A conversion spec, classified and parsed: a value that owns what it needs (its literal text is
+// copied into it), so it may outlive the text it was parsed from. Make one with `parse_spec`:
+// the routines that take it trust what it says.
 struct Spec {
-  std::string_view text;                 // the spec as given
   TypeCode code = codes::kUnrecognised;  // what `cf` gives for it
   bool bare = false;                     // no '%' in it: "lf", "d", "le\n"
+  bool holds_newline = false;            // a '\n' anywhere in it: what vpr writes ends a line
   Refusal refusal = Refusal::unrecognised;
   detail::Conversion conversion;         // meaningful only when accepted
+  detail::Literal before;                // literal text before the conversion, when accepted
+  detail::Literal after;                 // literal text after it, when accepted
 
   // `vpr` and `VIN` use it; otherwise they refuse it.
   constexpr bool accepted() const { return refusal == Refusal::none; }
   char letter() const { return conversion.letter; }
+  std::string_view prefix() const { return before.view(); }
+  std::string_view suffix() const { return after.view(); }
 };
 
 // Classifies and parses `spec`; writes nothing.

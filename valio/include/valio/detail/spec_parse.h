@@ -147,31 +147,42 @@ constexpr std::size_t real_letter_at(std::string_view spec) {
   return std::string_view::npos;
 }
 
-// The conversion of a full spec, or of "%" and a bare one, or why the spec holds no single
-// well-formed conversion within the limits.
-constexpr Refusal parse_conversion(std::string_view spec, Conversion& conv) {
+// The conversion of a full spec, or of "%" and a bare one, and the literal text round it (still
+// with its "%%"), or why the spec holds no single well-formed conversion within the limits.
+constexpr Refusal parse_conversion(std::string_view spec, Conversion& conv, std::string_view& prefix,
+                                   std::string_view& suffix) {
   if (spec.size() > kMaxSpecLength) return Refusal::too_long;
   std::size_t i = 0;
   if (has_percent(spec)) {
     std::size_t at = first_conversion(spec);
     if (at == std::string_view::npos) return Refusal::no_conversion;
-    conv.prefix = spec.substr(0, at);
+    prefix = spec.substr(0, at);
     i = at + 1;
   }
   if (Refusal r = read_conversion(spec, i, conv); r != Refusal::none) return r;
-  conv.suffix = spec.substr(i);
-  return only_literal(conv.suffix) ? Refusal::none : Refusal::second_conversion;
+  suffix = spec.substr(i);
+  return only_literal(suffix) ? Refusal::none : Refusal::second_conversion;
 }
 
 // The conversion a bare real spec is formatted with: "%." + prec + "l" (double only) + its real
 // letter + everything after that letter; whatever precedes the letter is not used, so it cannot
 // make the format ill-formed. The precision is left to the search.
-constexpr Refusal parse_bare_real(std::string_view spec, TypeCode code, Conversion& conv) {
+constexpr Refusal parse_bare_real(std::string_view spec, TypeCode code, Conversion& conv,
+                                  std::string_view& suffix) {
   std::size_t at = real_letter_at(spec);
   conv.letter = spec[at];
-  conv.suffix = spec.substr(at + 1);
+  suffix = spec.substr(at + 1);
   conv.length = is_single(code) ? Length::none : Length::l;
   return spec.size() <= kMaxSpecLength ? Refusal::none : Refusal::too_long;
+}
+
+// `text` with each "%%" undone, copied into `literal` (it fits: it is part of a spec within the
+// limit).
+constexpr void copy_literal(std::string_view text, Literal& literal) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    literal.text[literal.size++] = text[i];
+    if (text[i] == '%') ++i;  // the second half of "%%"
+  }
 }
 
 // Whether the conversion's letter and length modifier fit the type code.
@@ -212,18 +223,23 @@ constexpr TypeCode classify_spec(std::string_view spec) {
 // What `parse_spec` gives.
 constexpr Spec parse(std::string_view text) {
   Spec spec;
-  spec.text = text;
   spec.code = classify_spec(text);
   spec.bare = !has_percent(text);
+  spec.holds_newline = contains(text, '\n');
   if (!is_known(spec.code)) return spec;
+  std::string_view prefix;
+  std::string_view suffix;
   if (spec.bare && is_real(spec.code)) {
-    spec.refusal = parse_bare_real(text, spec.code, spec.conversion);
-    return spec;
+    spec.refusal = parse_bare_real(text, spec.code, spec.conversion, suffix);
+  } else {
+    spec.refusal = parse_conversion(text, spec.conversion, prefix, suffix);
+    if (spec.accepted() && !fits(spec.conversion, spec.code)) {
+      spec.refusal = Refusal::letter_does_not_fit;
+    }
   }
-  spec.refusal = parse_conversion(text, spec.conversion);
-  if (spec.accepted() && !fits(spec.conversion, spec.code)) {
-    spec.refusal = Refusal::letter_does_not_fit;
-  }
+  if (!spec.accepted()) return spec;
+  copy_literal(prefix, spec.before);
+  copy_literal(suffix, spec.after);
   return spec;
 }
 
