@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A thin wrapper over CMake: `make run` builds the calculator alone and starts it, `make test`
 # builds everything and runs every test, `make bench` builds and runs the benchmarks (in their own
 # build folder, BENCH_DIR; arguments for the benchmark program in BENCH_ARGS). Extra CMake settings

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Helpers for the CI steps. Sourced, not run.
 # shellcheck shell=bash
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Times whole runs of steamhp against bench/dialogue_baseline.c, the same dialogue written in C
 # with printf and scanf, in two pairs:
 #

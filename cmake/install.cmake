@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What `cmake --install` puts in place: the program and its manual page (component "runtime"), and
 # the valio library for other projects, with a CMake package and a pkg-config file (component
 # "development"; in a shared build the libraries themselves are "library"). CPack makes a Debian

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds steamhp and runs it, or its tests, on a Debian or Ubuntu machine, installing first what
 # that job needs and the machine lacks (as root, or through sudo).
 #

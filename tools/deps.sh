@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What building and testing steamhp need from a Debian or Ubuntu machine, and how to install the
 # part of it that is missing. Sourced, not run, by tools/build.sh and the CI scripts; POSIX sh.
 

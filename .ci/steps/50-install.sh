@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The project as others get it: installed into a temporary prefix and used from there (the program,
 # its manual page), then moved and used from where it went (the consumer projects of the library,
 # through CMake, pkg-config and a plugin with the static library inside); built as shared libraries

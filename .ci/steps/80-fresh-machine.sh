@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The README's two commands on a freshly made minimal Debian 12, as a new user would run them in a
 # copy of the source tree: no compiler, no make, no sudo and no package lists to begin with. As
 # root, the run command with five empty replies must print the all-defaults dialogue having built

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The web page: built with emscripten, served on 127.0.0.1 and driven in headless Chromium, its
 # run() compared byte for byte with the program's piped output and one dialogue typed into its
 # terminal. The screenshot of the finished dialogue and the sizes and time to the first prompt

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process's own streams: the C library's stdout and stdin, shared with the rest of the
 // program. Nothing here has a dynamic constructor or destructor: the state is constant-initialised
 // and the two stream objects are built in static storage on first use and never destroyed, so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page in headless Chromium, served from 127.0.0.1: run() against the native program's piped
 // output, one dialogue typed key by key, the terminal's colours and screen-reader text, a
 // screenshot, and the page's sizes and time to the first prompt.

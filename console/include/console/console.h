@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Console streams: the one place that reads and writes the process's terminal.
 //
 // Everything the program and the valio library write goes through `console::out()`, and every
