@@ -101,3 +101,15 @@ web: web/node_modules/.package-lock.json
 web-test: web program
 	STEAMHP_SITE=$(WEB_DIR)/site STEAMHP_NATIVE=$(BUILD_DIR)/bin/steamhp \
 	  STEAMHP_ARTIFACTS=$(WEB_DIR)/artifacts node --test --test-reporter=spec web/test/browser.test.mjs
+
+# `make deb`: the Debian packages steamhp, libvalio1 and libvalio-dev, built by debhelper from
+# debian/ in a copy of the tree in DEB_DIR, where the .deb files land. DEB_BUILD_OPTIONS=nocheck
+# skips the test suite.
+DEB_DIR ?= build-deb
+.PHONY: deb
+deb:
+	rm -rf $(DEB_DIR)/steamhp-src $(DEB_DIR)/*.deb $(DEB_DIR)/*.changes $(DEB_DIR)/*.buildinfo
+	mkdir -p $(DEB_DIR)/steamhp-src
+	tar --exclude=./.git --exclude='./build*' --exclude=./web/node_modules -cf - . | \
+	  tar -C $(DEB_DIR)/steamhp-src -xf -
+	cd $(DEB_DIR)/steamhp-src && dpkg-buildpackage -us -uc -b -j$(JOBS)
