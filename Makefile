@@ -14,7 +14,7 @@ CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: all help configure build program run test bench install uninstall clean
+.PHONY: all help configure build program run test bench-build bench install uninstall clean
 
 all: ## the program and the libraries (a new build folder leaves the tests out)
 	$(call cmake_configure,$(BUILD_DIR),$(call tests_if_configured,$(BUILD_DIR)))
@@ -54,9 +54,11 @@ run: program ## build the program alone and start it
 test: build ## build everything and run every test
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
-bench: ## build and run the benchmarks, in BENCH_DIR
+bench-build: ## build the benchmarks, in BENCH_DIR
 	$(call cmake_configure,$(BENCH_DIR),-DSTEAMHP_BUILD_BENCH=ON -DBUILD_TESTING=OFF)
 	cmake --build $(BENCH_DIR) -j $(JOBS)
+
+bench: bench-build ## build and run the benchmarks
 	$(BENCH_DIR)/bin/valio_bench $(BENCH_ARGS)
 
 # What install wrote is listed in BUILD_DIR, and uninstall removes exactly that, with the folders

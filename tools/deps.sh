@@ -12,6 +12,13 @@ STEAMHP_TEST_LOCALE=de_DE.UTF-8
 # cross compiler GoogleTest's sources): MinGW-w64 (the win32 thread model), Wine to run it, and
 # groff for the plain-text manual in the zip.
 STEAMHP_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-win32 wine wine64 groff-base"
+# The Debian packages: debhelper (which brings dpkg-dev); the test suite runs in their build
+# unless DEB_BUILD_OPTIONS has nocheck.
+STEAMHP_DEB_PACKAGES="debhelper"
+# The web page: emscripten, and npm for the terminal component.
+STEAMHP_WEB_PACKAGES="emscripten nodejs npm"
+# The benchmarks: Google Benchmark, and hyperfine for the whole runs.
+STEAMHP_BENCH_PACKAGES="libbenchmark-dev hyperfine"
 
 deps_say() {
   echo "steamhp: $*" >&2
@@ -22,8 +29,36 @@ as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# apt-get as root. With STEAMHP_LOG set (and V unset), its output goes to that log and its
+# progress through a download or an install to standard error, a line at each quarter; otherwise
+# it says only what goes wrong. (Its status lines come on standard output: sudo closes every
+# other descriptor.)
 deps_apt_get() {
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get -qq "$@" </dev/null >&2
+  if [ -z "${STEAMHP_LOG:-}" ] || [ "${V:-}" = 1 ]; then
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get -qq "$@" </dev/null >&2
+    return
+  fi
+  deps_status=$STEAMHP_LOG.apt-status
+  { as_root env DEBIAN_FRONTEND=noninteractive apt-get -q -o APT::Status-Fd=1 "$@" </dev/null \
+      2>>"$STEAMHP_LOG"; echo $? >"$deps_status"; } | deps_progress
+  return "$(cat "$deps_status")"
+}
+
+# Turns apt's status lines into a line at each quarter of a download or an install; the rest of
+# what apt-get writes goes to the log.
+deps_progress() {
+  awk -F: -v log="$STEAMHP_LOG" '
+    $1 == "dlstatus" || $1 == "pmstatus" {
+      what = $1 == "dlstatus" ? "downloading" : "installing"
+      quarter = int($3 / 25)
+      if (what != last_what) { last_what = what; last_quarter = 0 }
+      if (quarter > last_quarter && quarter < 4) {
+        printf "steamhp:   %s: %d%%\n", what, quarter * 25 > "/dev/stderr"
+        last_quarter = quarter
+      }
+      next
+    }
+    { print >> log }'
 }
 
 deps_installed() {
@@ -60,18 +95,30 @@ install_packages() {
     return 1
   fi
   if [ "$(id -u)" -ne 0 ] && ! command -v sudo >/dev/null 2>&1; then
-    deps_say "installing$deps_missing needs root: run this as root, or install sudo"
+    deps_say "installing$deps_missing needs root, and there is no sudo here."
+    deps_needs_admin "$deps_missing"
     return 1
   fi
-  deps_say "installing$deps_missing"
   # The package names are single words: split them.
+  # shellcheck disable=SC2086
+  set -- $deps_missing
+  deps_say "installing $# package$([ $# -eq 1 ] || echo s):$deps_missing"
   # shellcheck disable=SC2086
   if ! deps_known $deps_missing; then deps_refresh_lists || true; fi
   # shellcheck disable=SC2086
   deps_apt_get install -y --no-install-recommends $deps_missing && return 0
-  deps_refresh_lists || return 1
   # shellcheck disable=SC2086
-  deps_apt_get install -y --no-install-recommends $deps_missing
+  deps_refresh_lists && deps_apt_get install -y --no-install-recommends $deps_missing &&
+    return 0
+  deps_say "installing$deps_missing failed${STEAMHP_LOG:+ (the log: $STEAMHP_LOG)}"
+  deps_needs_admin "$deps_missing"
+  return 1
+}
+
+# Says the command that installs the packages, for an administrator to run.
+deps_needs_admin() {
+  deps_say "an administrator can install what is missing with:"
+  echo "  apt-get update && apt-get install -y --no-install-recommends$1" >&2
 }
 
 # Generates the test locale unless the system has it.
@@ -85,19 +132,24 @@ install_test_locale() {
   as_root localedef -i "$deps_language" -f UTF-8 "$STEAMHP_TEST_LOCALE"
 }
 
-# Everything the build needs; with "test", everything the tests need too.
+# Everything the build needs; with "test", everything the tests need too; with "deb", "windows",
+# "web" or "bench", what that job needs.
 install_deps() {
+  # shellcheck disable=SC2086
   case "$1" in
-    build)
-      # shellcheck disable=SC2086
-      install_packages $STEAMHP_BUILD_PACKAGES
+    build) install_packages $STEAMHP_BUILD_PACKAGES ;;
+    test) install_packages $STEAMHP_BUILD_PACKAGES $STEAMHP_TEST_PACKAGES && install_test_locale ;;
+    deb)
+      case " ${DEB_BUILD_OPTIONS:-} " in
+        *" nocheck "*) install_packages $STEAMHP_BUILD_PACKAGES $STEAMHP_DEB_PACKAGES ;;
+        *) install_deps test && install_packages $STEAMHP_DEB_PACKAGES ;;
+      esac
       ;;
-    test)
-      # shellcheck disable=SC2086
-      install_packages $STEAMHP_BUILD_PACKAGES $STEAMHP_TEST_PACKAGES && install_test_locale
-      ;;
+    windows) install_deps test && install_packages $STEAMHP_WINDOWS_PACKAGES ;;
+    web) install_packages $STEAMHP_BUILD_PACKAGES $STEAMHP_WEB_PACKAGES ;;
+    bench) install_packages $STEAMHP_BUILD_PACKAGES $STEAMHP_BENCH_PACKAGES ;;
     *)
-      deps_say "unknown set of packages '$1' (build or test)"
+      deps_say "unknown set of packages '$1' (build, test, deb, windows, web or bench)"
       return 1
       ;;
   esac
