@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "../tests/support/fixed_sink.h"
-#include "console/console.h"
+#include "valio/console.h"
 #include "valio/valio.h"
 
 namespace {
@@ -26,7 +26,7 @@ namespace {
 using testing_support::FixedSink;
 
 // Serves the same reply lines over and over.
-class RepeatingInput final : public console::Input {
+class RepeatingInput final : public valio::console::Input {
  public:
   explicit RepeatingInput(std::string_view text) : text_(text) {}
 
@@ -72,11 +72,11 @@ void snprintf_values(benchmark::State& state, std::vector<double> values, const 
 template <typename T>
 void vpr_values(benchmark::State& state, std::vector<T> values, const char* spec) {
   FixedSink sink;
-  console::redirect(&sink, nullptr);
+  valio::console::redirect(&sink, nullptr);
   for (auto _ : state) {
     for (const T& v : values) valio::vpr("", &v, spec);
   }
-  console::redirect(nullptr, nullptr);
+  valio::console::redirect(nullptr, nullptr);
   count_values(state, values.size());
 }
 
@@ -114,14 +114,14 @@ void scan_replies(benchmark::State& state) {
 void vin_prompts(benchmark::State& state) {
   FixedSink sink;
   RepeatingInput input(kReplyLines);
-  console::redirect(&sink, &input);
+  valio::console::redirect(&sink, &input);
   double v = 0;
   for (auto _ : state) {
     for (std::size_t i = 0; i < kReplies.size(); ++i) {
       valio::VIN("Steam pressure", &v, "lf", 60, "psi");
     }
   }
-  console::redirect(nullptr, nullptr);
+  valio::console::redirect(nullptr, nullptr);
   count_values(state, kReplies.size());
 }
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <system_error>
 
-#include "console/console.h"
+#include "valio/console.h"
 #include "valio/valio.h"
 
 namespace steamhp {
@@ -27,7 +27,7 @@ Engine default_engine() {
 Engine ask_engine() {
   Engine e;
   for (const Prompt& p : kPrompts) {
-    if (!p.line_before.empty()) console::write_line(p.line_before);
+    if (!p.line_before.empty()) valio::console::write_line(p.line_before);
     valio::VIN(p.label, e.*p.answer, kAnswerSpec, p.default_value, p.unit);
   }
   return e;
@@ -57,7 +57,7 @@ std::string_view result_text(char (&text)[kResultValueCapacity], double value) {
 
 void write_result(std::string_view label, double value) {
   char text[kResultValueCapacity];
-  console::Message line(console::out());
+  valio::console::Message line(valio::console::out());
   line.append(label);
   line.append(" = ");
   line.append(result_text(text, value));
@@ -65,15 +65,15 @@ void write_result(std::string_view label, double value) {
 }
 
 void report(const Horsepower& hp) {
-  console::write("\n");
+  valio::console::write("\n");
   write_result(kPrimaryLabel, hp.primary);
   write_result(kSecondaryLabel, hp.secondary);
   write_result(kTotalLabel, hp.total());
 }
 
 void run_dialogue() {
-  console::write(kTitle);
-  console::write("\n\n");
+  valio::console::write(kTitle);
+  valio::console::write("\n\n");
   report(indicated_horsepower(ask_engine()));
 }
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "console/console.h"
+#include "valio/console.h"
 #include "dialogue.h"
 #include "options.h"
 #include "screen/screen.h"
@@ -36,7 +36,7 @@ int report_write_error(int error) {
 
 // Hands on what is left of standard output; a failed write turns `status` into the write error.
 int finish(int status) {
-  int error = console::finish_output();
+  int error = valio::console::finish_output();
   return error == 0 ? status : report_write_error(error);
 }
 
@@ -44,7 +44,7 @@ int finish(int status) {
 // start first, which readies the standard streams for the program's bytes (binary mode on
 // Windows), standard error's too.
 int answer(const steamhp::CommandLine& command) {
-  console::write(command.out);
+  valio::console::write(command.out);
   write_to_stderr(command.err);
   return finish(command.status);
 }

@@ -17,7 +17,7 @@ if(STEAMHP_BUILD_PROGRAM)
 endif()
 
 # A shared build puts the libraries themselves in the component "library" (package libvalio1).
-install(TARGETS valio console EXPORT valioTargets
+install(TARGETS valio valio_console EXPORT valioTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library
                 NAMELINK_COMPONENT development

@@ -216,7 +216,7 @@ void check_prompt(const Case& c, double deflt, std::string_view input, bool with
   var.check_guards(what.c_str());
 
   char next_line[40];
-  const std::string next(next_line, console::in().read_line(next_line, sizeof next_line));
+  const std::string next(next_line, valio::console::in().read_line(next_line, sizeof next_line));
   if (refused) {
     std::string expected = std::string("Q [") + (c.code < 0 ? "cf ERROR\n" : "") + "VIN ERROR\n";
     fuzz::check(out == expected, "a refused spec writes only the error",

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "console/console.h"
+#include "valio/console.h"
 #include "dialogue.h"
 
 // The page's side, in page.js: draw bytes, hand over typed bytes, hear of the dialogue's end and
@@ -33,12 +33,12 @@ EM_ASYNC_JS(std::size_t, page_take_typed, (char* buffer, std::size_t capacity), 
 
 namespace {
 
-class TerminalOutput final : public console::Output {
+class TerminalOutput final : public valio::console::Output {
  public:
   void write(std::string_view bytes) override { page_show(bytes.data(), bytes.size()); }
 };
 
-class TerminalInput final : public console::Input {
+class TerminalInput final : public valio::console::Input {
  protected:
   std::size_t read_some(char* buffer, std::size_t capacity) override {
     return page_take_typed(buffer, capacity);
@@ -57,17 +57,17 @@ extern "C" {
 // One dialogue on the terminal; returns to the page at each wait for a reply.
 EMSCRIPTEN_KEEPALIVE void steamhp_dialogue() {
   terminal_input.emplace();
-  console::Redirect terminal(&terminal_output, &*terminal_input);
+  valio::console::Redirect terminal(&terminal_output, &*terminal_input);
   steamhp::run_dialogue();
   page_dialogue_ended();
 }
 
 // The dialogue over `size` bytes of reply lines; its text goes to the page in one piece.
 EMSCRIPTEN_KEEPALIVE void steamhp_run(const char* replies, std::size_t size) {
-  console::StringOutput text;
-  console::StringInput lines(std::string(replies, size));
+  valio::console::StringOutput text;
+  valio::console::StringInput lines(std::string(replies, size));
   {
-    console::Redirect pipe(&text, &lines);
+    valio::console::Redirect pipe(&text, &lines);
     steamhp::run_dialogue();
   }
   page_ran(text.text().data(), text.text().size());

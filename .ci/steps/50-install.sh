@@ -61,12 +61,12 @@ check_exports() {
     name=${name#typeinfo name for }
     name=${name#typeinfo for }
     case $name in
-      valio::* | console::*) ;;
+      valio::*) ;;
       *) fail "$lib exports $name" ;;
     esac
     last=${name##*::}
     last=${last%%\[abi:*}  # a function returning std::string carries an ABI tag
-    grep -rqw -- "$last" "$includedir/valio" "$includedir/console" ||
+    grep -rqw -- "$last" "$includedir/valio" ||
       fail "$lib exports $name, which no installed header declares"
   done < <(exported_names "$lib")
 }
@@ -91,7 +91,7 @@ cmake --build "$work/build" -j "$jobs" >/dev/null
 prefix=$work/prefix
 cmake --install "$work/build" --prefix "$prefix" >/dev/null
 for f in bin/steamhp share/man/man1/steamhp.1 include/valio/valio.h include/valio/typed.h \
-  include/console/console.h; do
+  include/valio/console.h; do
   [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
 libdir=$(dirname "$(find "$prefix" -name libvalio.a)")
@@ -127,7 +127,7 @@ cmake -S tests/consumer/plugin -B "$work/consumer-plugin" -DCMAKE_PREFIX_PATH="$
 cmake --build "$work/consumer-plugin" >/dev/null
 expect_output "plugin loaded by a host" "$pkgconfig_consumer_output" \
   "$(printf '75\n' | "$work/consumer-plugin/host")"
-if grep -q 'valio::\|console::' <<<"$(exported_names "$work/consumer-plugin/plugin.so")"; then
+if grep -q 'valio::' <<<"$(exported_names "$work/consumer-plugin/plugin.so")"; then
   fail "the plugin exports valio's routines as its own"
 fi
 
@@ -176,7 +176,7 @@ targets=$(cmake --build "$sub" --target help | sed -n 's/^\.\.\. \([^ ]*\).*/\1/
 for t in steamhp valio_test steamhp_e2e_test reply_fuzzer valio_bench; do
   ! grep -qx "$t" <<<"$targets" || fail "add_subdirectory defines the target $t"
 done
-grep -qx valio <<<"$targets" && grep -qx console <<<"$targets" ||
+grep -qx valio <<<"$targets" && grep -qx valio_console <<<"$targets" ||
   fail "add_subdirectory lacks the valio libraries"
 grep -q 'Total Tests: 0' <<<"$(ctest --test-dir "$sub" -N)" || fail "add_subdirectory added tests"
 cmake --install "$sub" --prefix "$work/subdirectory-prefix" >/dev/null

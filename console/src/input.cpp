@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/console.h"
+#include "valio/console.h"
 #include "line.h"
 
-namespace console {
+namespace valio::console {
 
 bool Input::next_byte(char& c) {
   if (pos_ == len_) {
@@ -32,4 +32,4 @@ std::size_t StringInput::read_some(char* buf, std::size_t n) {
   return k;
 }
 
-}  // namespace console
+}  // namespace valio::console

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-namespace console::detail {
+namespace valio::console::detail {
 
 // Takes bytes from `next_byte` (a bool(char&) that is false at the end of input) up to and
 // including the newline, keeping at most cap - 1 of them in `line`, NUL-terminated, without the
@@ -26,4 +26,4 @@ std::size_t take_line(NextByte&& next_byte, char* line, std::size_t cap) {
   return kept;
 }
 
-}  // namespace console::detail
+}  // namespace valio::console::detail

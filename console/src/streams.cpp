@@ -12,7 +12,7 @@
 #include <cstring>
 #include <new>
 
-#include "console/console.h"
+#include "valio/console.h"
 #include "line.h"
 #include "stdio_platform.h"
 
@@ -29,7 +29,7 @@
 #include <sanitizer/tsan_interface.h>
 #endif
 
-namespace console {
+namespace valio::console {
 namespace {
 
 void lock_stream(FILE* stream) {
@@ -261,4 +261,4 @@ std::string_view pending_line() {
   return {pending_bytes, length};
 }
 
-}  // namespace console
+}  // namespace valio::console

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "../support/stdout_to_file.h"
-#include "console/console.h"
+#include "valio/console.h"
 
 namespace {
 
 std::vector<std::string> read_lines(const std::string& input, std::size_t cap, int count) {
-  console::StringInput in(input);
+  valio::console::StringInput in(input);
   std::vector<std::string> lines;
   std::vector<char> buf(cap);
   for (int i = 0; i < count; ++i) {
@@ -53,7 +53,7 @@ TEST(InputTest, LineLongerThanTheReadBufferIsDroppedWhole) {
 }
 
 TEST(InputTest, ReadReplyFlushesOutputFirst) {
-  struct Recorder : console::Output {
+  struct Recorder : valio::console::Output {
     void write(std::string_view b) override { pending += b; }
     void flush() override {
       flushed += pending;
@@ -61,34 +61,34 @@ TEST(InputTest, ReadReplyFlushesOutputFirst) {
     }
     std::string pending, flushed;
   } out;
-  console::StringInput in("yes\n");
-  console::redirect(&out, &in);
-  console::write("Prompt ? ");
+  valio::console::StringInput in("yes\n");
+  valio::console::redirect(&out, &in);
+  valio::console::write("Prompt ? ");
   char line[40];
-  console::read_reply(line, sizeof line);
-  console::redirect(nullptr, nullptr);
+  valio::console::read_reply(line, sizeof line);
+  valio::console::redirect(nullptr, nullptr);
   EXPECT_EQ(out.flushed, "Prompt ? ");
   EXPECT_STREQ(line, "yes");
 }
 
 TEST(InputTest, NoReplyIsReadOnceOutputHasFailed) {
-  struct Failed : console::StringOutput {
+  struct Failed : valio::console::StringOutput {
     int error() const override { return 28; }
   } out;
-  console::StringInput in("yes\n");
-  console::redirect(&out, &in);
+  valio::console::StringInput in("yes\n");
+  valio::console::redirect(&out, &in);
   char line[40] = "stale";
-  std::size_t n = console::read_reply(line, sizeof line);
+  std::size_t n = valio::console::read_reply(line, sizeof line);
   char rest[40];
   std::size_t left = in.read_line(rest, sizeof rest);
-  console::redirect(nullptr, nullptr);
+  valio::console::redirect(nullptr, nullptr);
   EXPECT_EQ(n, 0u);
   EXPECT_STREQ(line, "");
   EXPECT_EQ(std::string(rest, left), "yes");  // still unread
 }
 
 // Records what reaches it, each write and each lock apart.
-struct EventLog : console::Output {
+struct EventLog : valio::console::Output {
   void write(std::string_view b) override {
     events.push_back((locked ? "locked write " : "write ") + std::to_string(b.size()));
     text += b;
@@ -125,7 +125,7 @@ TEST(MessageTest, ReachesTheOutputInOneWriteOrLockedAcrossItsPieces) {
     EventLog log;
     std::string expected;
     {
-      console::Message message(log);
+      valio::console::Message message(log);
       for (std::size_t i = 0; i < c.pieces.size(); ++i) {
         std::string piece(c.pieces[i], static_cast<char>('a' + i));
         message.append(piece);
@@ -138,9 +138,9 @@ TEST(MessageTest, ReachesTheOutputInOneWriteOrLockedAcrossItsPieces) {
 }
 
 TEST(MessageTest, PaddingOfAnyLength) {
-  console::StringOutput out;
+  valio::console::StringOutput out;
   {
-    console::Message message(out);
+    valio::console::Message message(out);
     message.append("[");
     message.append_spaces(1000);
     message.append("]");
@@ -149,27 +149,27 @@ TEST(MessageTest, PaddingOfAnyLength) {
 }
 
 TEST(RedirectTest, GuardsPutBackTheStreamsUsedBefore) {
-  console::Output* process_output = &console::out();
-  console::Input* process_input = &console::in();
-  console::StringOutput outer_out, inner_out;
-  console::StringInput outer_in("outer\n"), inner_in("inner\n");
+  valio::console::Output* process_output = &valio::console::out();
+  valio::console::Input* process_input = &valio::console::in();
+  valio::console::StringOutput outer_out, inner_out;
+  valio::console::StringInput outer_in("outer\n"), inner_in("inner\n");
   char line[16];
   {
-    console::Redirect outer(&outer_out, &outer_in);
+    valio::console::Redirect outer(&outer_out, &outer_in);
     {
-      console::Redirect inner(&inner_out, &inner_in);
-      console::write("1");
-      console::in().read_line(line, sizeof line);
+      valio::console::Redirect inner(&inner_out, &inner_in);
+      valio::console::write("1");
+      valio::console::in().read_line(line, sizeof line);
       EXPECT_STREQ(line, "inner");
     }
-    console::write("2");
-    console::in().read_line(line, sizeof line);
+    valio::console::write("2");
+    valio::console::in().read_line(line, sizeof line);
     EXPECT_STREQ(line, "outer");
   }
   EXPECT_EQ(inner_out.text(), "1");
   EXPECT_EQ(outer_out.text(), "2");
-  EXPECT_EQ(&console::out(), process_output);
-  EXPECT_EQ(&console::in(), process_input);
+  EXPECT_EQ(&valio::console::out(), process_output);
+  EXPECT_EQ(&valio::console::in(), process_input);
 }
 
 // The process's own output, put on a file, keeps its text since the last newline; a redirected
@@ -198,19 +198,19 @@ TEST(PendingLineTest, IsTheProcessOutputSinceItsLastNewline) {
     testing_support::StdoutToFile capture(testing::TempDir() + "pending_line.out");
     for (const auto& c : cases) {
       for (const std::string& w : c.writes) {
-        console::write(w);
+        valio::console::write(w);
         written += w;
       }
-      pending.emplace_back(console::pending_line());
+      pending.emplace_back(valio::console::pending_line());
     }
-    console::write("\nshown");
+    valio::console::write("\nshown");
     {
-      console::StringOutput elsewhere;
-      console::Redirect redirect(&elsewhere, nullptr);
-      console::write("not shown\n");
+      valio::console::StringOutput elsewhere;
+      valio::console::Redirect redirect(&elsewhere, nullptr);
+      valio::console::write("not shown\n");
     }
-    pending.emplace_back(console::pending_line());
-    console::write("\n");
+    pending.emplace_back(valio::console::pending_line());
+    valio::console::write("\n");
     written += "\nshown\n";
     EXPECT_EQ(capture.text(), written);
   }

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/console.h"
+#include "valio/console.h"
 
 namespace testing_support {
 
@@ -19,9 +19,9 @@ class ConsoleCapture {
   void clear() { out_.text().clear(); }
 
  private:
-  console::StringOutput out_;
-  console::StringInput in_;
-  console::Redirect redirect_{&out_, &in_};
+  valio::console::StringOutput out_;
+  valio::console::StringInput in_;
+  valio::console::Redirect redirect_{&out_, &in_};
 };
 
 }  // namespace testing_support

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <string_view>
 
-#include "console/console.h"
+#include "valio/console.h"
 
 namespace testing_support {
 
-class FixedSink final : public console::Output {
+class FixedSink final : public valio::console::Output {
  public:
   void write(std::string_view bytes) override {
     if (bytes.size() > sizeof buf_ - len_) len_ = 0;  // start over when full

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "../support/fixed_sink.h"
-#include "console/console.h"
+#include "valio/console.h"
 #include "valio/valio.h"
 
 extern "C" {
@@ -105,13 +105,13 @@ using testing_support::FixedSink;
 template <typename Calls>
 std::size_t allocations_during(const std::string& replies, Calls calls) {
   FixedSink sink;
-  console::StringInput input(replies);
-  console::redirect(&sink, &input);
+  valio::console::StringInput input(replies);
+  valio::console::redirect(&sink, &input);
   allocations = 0;
   watching = true;
   calls();
   watching = false;
-  console::redirect(nullptr, nullptr);
+  valio::console::redirect(nullptr, nullptr);
   EXPECT_GT(sink.written(), 0u);
   std::printf("%zu allocations\n", allocations);
   return allocations;
@@ -194,7 +194,7 @@ TEST(AllocationTest, ScanReplyAllocatesNothing) {
       valio::scan_reply(reply, &f, 8);
       valio::scan_reply(reply, &i, 6);
     }
-    console::write("done");
+    valio::console::write("done");
   });
   EXPECT_EQ(n, 0u);
 }
@@ -203,9 +203,9 @@ TEST(AllocationTest, ScanReplyAllocatesNothing) {
 TEST(AllocationTest, CountingSeesAllocations) {
   std::size_t n = allocations_during("", [] {
     std::string grown(1000, 'x');
-    console::write(grown);
+    valio::console::write(grown);
     char* copy = strdup("copied by the C library");
-    console::write(copy);
+    valio::console::write(copy);
     free(copy);
   });
   EXPECT_EQ(n, 2u);

@@ -18,7 +18,7 @@ using testing_support::ConsoleCapture;
 // What the next reply line would be, so a test can tell whether a call read one.
 std::string next_reply() {
   char line[64];
-  console::read_reply(line, sizeof line);
+  valio::console::read_reply(line, sizeof line);
   return line;
 }
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "console/console.h"
+#include "valio/console.h"
 #include "valio/valio.h"
 
 namespace valio::detail {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "compose.h"
-#include "console/console.h"
+#include "valio/console.h"
 #include "valio/valio.h"
 
 namespace valio {

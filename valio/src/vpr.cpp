@@ -2,7 +2,7 @@
 #include <string>
 
 #include "compose.h"
-#include "console/console.h"
+#include "valio/console.h"
 #include "spec.h"
 #include "valio/valio.h"
 

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include "console/console.h"
+#include "valio/console.h"
 
 namespace steamhp::screen {
 namespace {
@@ -82,7 +82,7 @@ extern "C" void show_again(int) {
       write_now(guarded.colours.view());
       colours_shown = 1;
     }
-    if (prompt_again) write_now(console::pending_line());
+    if (prompt_again) write_now(valio::console::pending_line());
   }
   errno = saved_errno;
 }
@@ -127,7 +127,7 @@ void note_colours_set() {
 
 void reset_terminal_at_exit() {
   if (colours_shown && in_foreground()) {
-    console::write(guarded.reset.view());
+    valio::console::write(guarded.reset.view());
     colours_shown = 0;
   }
 }

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "console/console.h"
+#include "valio/console.h"
 #include "screen/posix/job_control.h"
 #include "screen/posix/terminfo.h"
 
@@ -40,9 +40,9 @@ WindowSize window_size() {
 void set_up_screen(const ScreenPlan& plan) {
   if (!plan.controls_screen() || !wait_for_foreground()) return;
   if (plan.sets_colours()) note_colours_set();
-  console::write(setup_sequence(plan, window_size()));
+  valio::console::write(setup_sequence(plan, window_size()));
   // Out at once, so that a stop from now on finds the colours on the terminal.
-  console::out().flush();
+  valio::console::out().flush();
 }
 
 }  // namespace steamhp::screen

@@ -8,7 +8,7 @@
 #include <atomic>
 #include <cstdlib>
 
-#include "console/console.h"
+#include "valio/console.h"
 #include "screen/screen.h"
 
 namespace steamhp::screen {
@@ -133,13 +133,13 @@ void set_up_screen(const ScreenPlan& plan) {
     return paint_with_attributes(plan, info);
   }
   changes |= kMode | (plan.sets_colours() ? kSequences : 0);
-  console::write(setup_sequence(plan, window_size(info)));
-  console::out().flush();
+  valio::console::write(setup_sequence(plan, window_size(info)));
+  valio::console::out().flush();
 }
 
 void reset_terminal_at_exit() {
   // Everything written so far still in the program's colours.
-  console::out().flush();
+  valio::console::out().flush();
   restore_console();
 }
 

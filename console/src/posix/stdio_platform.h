@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <cstddef>
 
-namespace console::platform {
+namespace valio::console::platform {
 
 inline void prepare_standard_streams() {}
 
@@ -52,4 +52,4 @@ inline int close_descriptor(int descriptor) {
   return ::close(descriptor);
 }
 
-}  // namespace console::platform
+}  // namespace valio::console::platform

@@ -13,7 +13,7 @@
 #include <cerrno>
 #include <cstddef>
 
-namespace console::platform {
+namespace valio::console::platform {
 
 // In text mode the runtime would write "\r\n" for '\n' and take a 0x1A byte in the input for its
 // end; in binary mode the bytes are the program's own, as on other systems.
@@ -67,4 +67,4 @@ inline int close_descriptor(int descriptor) {
   return _close(descriptor);
 }
 
-}  // namespace console::platform
+}  // namespace valio::console::platform

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "console/console.h"
+#include "valio/console.h"
 #include "valio/valio.h"
 #include "valio/version.h"
 
@@ -18,5 +18,5 @@ int main() {
   valio::vpr("Total", total, "lf\n");
   valio::vpr("Count", count, "u\n");
   valio::vpr("Count", count, "lu\n");
-  return console::finish_output() == 0 ? 0 : 1;
+  return valio::console::finish_output() == 0 ? 0 : 1;
 }

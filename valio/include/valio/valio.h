@@ -50,7 +50,7 @@
 // unrecognised one: `vpr` writes the line "vpr ERROR", `VIN` the line "VIN ERROR".
 //
 // Every routine writes through `console::out()` and reads through `console::in()`: by default the
-// C library's stdout and stdin, shared with the rest of the program (see console/console.h). Each
+// C library's stdout and stdin, shared with the rest of the program (see valio/console.h). Each
 // `vpr` and `VIN` call hands its text to the stream in one write, so calls from several threads
 // are as safe as printf calls and each call's text stays whole. No routine keeps state between
 // calls, and none but `format` allocates memory; they may be called from the constructors and

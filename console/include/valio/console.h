@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
-// Console streams: the one place that reads and writes the process's terminal.
+// valio::console: the streams valio reads and writes through, the one place that reads and
+// writes the process's terminal.
 //
-// Everything the program and the valio library write goes through `console::out()`, and every
-// reply line comes from `console::in()`. By default these are the C library's own `stdout` and
-// `stdin`, so console text takes its place among the caller's printf, fputs and std::cout output
-// (with the standard synchronisation) in program order, with the same buffering (line by line on
-// a terminal), and replies share one input buffer with the caller's fgets, scanf or getline: the
-// console reads no byte beyond the reply line it takes. A test or a caller who wants the text
-// elsewhere points them at other streams with `console::redirect` or `console::Redirect`.
+// Everything the program and the valio library write goes through `valio::console::out()`, and
+// every reply line comes from `valio::console::in()`. By default these are the C library's own
+// `stdout` and `stdin`, so console text takes its place among the caller's printf, fputs and
+// std::cout output (with the standard synchronisation) in program order, with the same buffering
+// (line by line on a terminal), and replies share one input buffer with the caller's fgets, scanf
+// or getline: the console reads no byte beyond the reply line it takes. A test or a caller who
+// wants the text elsewhere points them at other streams with `redirect` or `Redirect`.
 //
 // Threads: writing and reading through the console is as safe as printf and fgets are. On the
 // process's streams each write and each reply line is one locked operation on the C stream, and a
@@ -28,7 +29,7 @@
 
 #include "valio/export.h"
 
-namespace console {
+namespace valio::console {
 
 // A byte sink. Writes may be buffered; `flush` hands them on.
 class VALIO_API Output {
@@ -169,4 +170,4 @@ VALIO_API int finish_output();
 // them. Output written around the console (the caller's own printf) is not included.
 VALIO_API std::string_view pending_line();
 
-}  // namespace console
+}  // namespace valio::console
