@@ -2,8 +2,9 @@
 # What building and testing steamhp need from a Debian or Ubuntu machine, and how to install the
 # part of it that is missing. Sourced, not run, by tools/build.sh and the CI scripts; POSIX sh.
 
-# A C++17 compiler with make, CMake, and the terminfo library's headers.
-STEAMHP_BUILD_PACKAGES="build-essential cmake libncurses-dev"
+# A C++17 compiler with make, CMake, the terminfo library's headers, and pkg-config for the
+# programs that use the installed library.
+STEAMHP_BUILD_PACKAGES="build-essential cmake libncurses-dev pkg-config"
 # GoogleTest, a locale with a decimal comma for the locale test, and the terminal emulators that
 # the tests in a terminal drive.
 STEAMHP_TEST_PACKAGES="googletest libgtest-dev locales tmux python3-pyte"
