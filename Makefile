@@ -58,8 +58,10 @@ bench-build: ## build the benchmarks, in BENCH_DIR
 	$(call cmake_configure,$(BENCH_DIR),-DSTEAMHP_BUILD_BENCH=ON -DBUILD_TESTING=OFF)
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 
+# The report is also left in BENCH_DIR/figures.txt, where the documents point for the figures.
 bench: bench-build ## build and run the benchmarks
-	$(BENCH_DIR)/bin/valio_bench $(BENCH_ARGS)
+	{ $(BENCH_DIR)/bin/valio_bench $(BENCH_ARGS); echo $$? >$(BENCH_DIR)/status; } | \
+	  tee $(BENCH_DIR)/figures.txt; exit "$$(cat $(BENCH_DIR)/status)"
 
 # What install wrote is listed in BUILD_DIR, and uninstall removes exactly that, with the folders
 # install made.
