@@ -55,45 +55,45 @@ shift
 [ "$job" = run ] || [ "$job" = deps ] || [ $# -eq 0 ] || usage
 BUILD_DIR=${BUILD_DIR:-build}
 export BUILD_DIR
-make="make --no-print-directory"
+run_make() { make --no-print-directory "$@"; }
 case "$job" in
   run)
     start_log "$BUILD_DIR"
     install_deps build
-    phase "building the program" $make program
+    phase "building the program" run_make program
     exec "$BUILD_DIR/bin/steamhp" "$@"
     ;;
   test)
     start_log "$BUILD_DIR"
     install_deps test
-    phase "building everything" $make build
-    phase "testing" $make test
+    phase "building everything" run_make build
+    phase "testing" run_make test
     [ -z "${STEAMHP_LOG:-}" ] || sed -n '/tests passed/,$p' "$STEAMHP_LOG"
     ;;
   deb)
     start_log build-deb
     install_deps deb
-    phase "building the Debian packages" $make deb DEB_DIR=build-deb
+    phase "building the Debian packages" run_make deb DEB_DIR=build-deb
     ls build-deb/*.deb
     ;;
   windows)
     start_log build-windows
     install_deps windows
-    phase "cross-building steamhp.exe and its zip" $make windows-package
+    phase "cross-building steamhp.exe and its zip" run_make windows-package
     ls build-windows/bin/steamhp.exe build-windows/steamhp-*-windows-x86_64.zip
     ;;
   web)
     start_log build-web
     install_deps web
-    phase "building the web page" $make web
+    phase "building the web page" run_make web
     echo "build-web/site/ (serve it: python3 -m http.server -b 127.0.0.1 -d build-web/site 8000)"
     ;;
   bench)
     start_log build-bench
     install_deps bench
-    phase "building the benchmarks" $make bench-build
+    phase "building the benchmarks" run_make bench-build
     deps_say "running the benchmarks"
-    exec $make -s bench
+    exec make --no-print-directory -s bench
     ;;
   deps)
     [ $# -eq 1 ] || usage

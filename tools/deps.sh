@@ -16,8 +16,9 @@ STEAMHP_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-win32 wine wine64 groff-base"
 # The Debian packages: debhelper (which brings dpkg-dev); the test suite runs in their build
 # unless DEB_BUILD_OPTIONS has nocheck.
 STEAMHP_DEB_PACKAGES="debhelper"
-# The web page: emscripten, and npm for the terminal component.
-STEAMHP_WEB_PACKAGES="emscripten nodejs npm"
+# The web page: emscripten, and nodejs with npm for the terminal component (a Node.js that
+# carries its own npm, as NodeSource's, conflicts with Debian's npm package).
+STEAMHP_WEB_PACKAGES="emscripten nodejs"
 # The benchmarks: Google Benchmark, and hyperfine for the whole runs.
 STEAMHP_BENCH_PACKAGES="libbenchmark-dev hyperfine"
 
@@ -41,16 +42,17 @@ deps_apt_get() {
   fi
   deps_status=$STEAMHP_LOG.apt-status
   { as_root env DEBIAN_FRONTEND=noninteractive apt-get -q -o APT::Status-Fd=1 "$@" </dev/null \
-      2>>"$STEAMHP_LOG"; echo $? >"$deps_status"; } | deps_progress
+      2>>"$STEAMHP_LOG"; echo $? >"$deps_status"; } | deps_progress "$1"
   return "$(cat "$deps_status")"
 }
 
 # Turns apt's status lines into a line at each quarter of a download or an install; the rest of
-# what apt-get writes goes to the log.
+# what apt-get writes goes to the log. The argument is apt-get's command (update or install).
 deps_progress() {
-  awk -F: -v log="$STEAMHP_LOG" '
+  awk -F: -v logfile="$STEAMHP_LOG" -v command="$1" '
     $1 == "dlstatus" || $1 == "pmstatus" {
-      what = $1 == "dlstatus" ? "downloading" : "installing"
+      if (command == "update") what = "downloading the package lists"
+      else what = $1 == "dlstatus" ? "downloading" : "installing"
       quarter = int($3 / 25)
       if (what != last_what) { last_what = what; last_quarter = 0 }
       if (quarter > last_quarter && quarter < 4) {
@@ -59,7 +61,7 @@ deps_progress() {
       }
       next
     }
-    { print >> log }'
+    { print >> logfile }'
 }
 
 deps_installed() {
@@ -111,7 +113,11 @@ install_packages() {
   # shellcheck disable=SC2086
   deps_refresh_lists && deps_apt_get install -y --no-install-recommends $deps_missing &&
     return 0
-  deps_say "installing$deps_missing failed${STEAMHP_LOG:+ (the log: $STEAMHP_LOG)}"
+  deps_say "installing$deps_missing failed"
+  if [ -n "${STEAMHP_LOG:-}" ]; then
+    deps_say "the end of $STEAMHP_LOG:"
+    tail -n 15 "$STEAMHP_LOG" >&2
+  fi
   deps_needs_admin "$deps_missing"
   return 1
 }
@@ -147,7 +153,10 @@ install_deps() {
       esac
       ;;
     windows) install_deps test && install_packages $STEAMHP_WINDOWS_PACKAGES ;;
-    web) install_packages $STEAMHP_BUILD_PACKAGES $STEAMHP_WEB_PACKAGES ;;
+    web)
+      install_packages $STEAMHP_BUILD_PACKAGES $STEAMHP_WEB_PACKAGES &&
+        { command -v npm >/dev/null || install_packages npm; }
+      ;;
     bench) install_packages $STEAMHP_BUILD_PACKAGES $STEAMHP_BENCH_PACKAGES ;;
     *)
       deps_say "unknown set of packages '$1' (build, test, deb, windows, web or bench)"

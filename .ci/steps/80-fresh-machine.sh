@@ -98,7 +98,7 @@ timed() {
   took=$(seconds_since "$start")
   echo "$took s | $status" >"$work/$name.time"
   say "$who\$ $line: $took s, status $status"
-  grep -h -e '^steamhp: ' -e '% tests passed' "$work/$name.err" "$work/$name.out" | sed 's/^/  /'
+  grep -h -e '^steamhp: ' -e '% tests passed' "$work/$name.err" "$work/$name.out" | sed 's/^/  /' || true
   if [ $status -ne 0 ]; then
     tail -n 40 "$work/$name.out" "$work/$name.err" >&2
     fail "$line as $who"
@@ -135,6 +135,10 @@ readme_commands() {
       $after_run
     else
       timed "$who-$i" "$root" "$who" "$tree" "${commands[i]}" </dev/null
+    fi
+    if [[ ${commands[i]} == *./example ]] && ! grep -qx 'Total =    60.00' "$work/$who-$i.out"; then
+      cat "$work/$who-$i.out" >&2
+      fail "the README's example wrote something else"
     fi
     if [ "${commands[i]}" = "$test_command" ]; then
       expect_all_tests_passed "$work/$who-$i.out" "$root$tree/build/build.log"
@@ -181,6 +185,8 @@ prefix=$(on_machine "$work/root" root "$tree" "echo ${install_line#make install 
 [ -z "$(ls -A "$work/root$prefix" 2>/dev/null)" ] || fail "make uninstall left $(ls -A "$work/root$prefix")"
 
 say "root: the Debian packages"
+[ "$(dpkg-parsechangelog -l debian/changelog -S Version)" = "$steamhp_version" ] ||
+  fail "debian/changelog's version is not the project's, $steamhp_version"
 timed deb "$work/root" root "$tree" "DEB_BUILD_OPTIONS=nocheck sh tools/build.sh deb" </dev/null
 debs=$work/root$tree/build-deb
 install_packages lintian
@@ -210,8 +216,8 @@ copy_tree "$work/user" "/home/$user/steamhp" "$user"
 readme_commands "$work/user" "$user" "/home/$user/steamhp" :
 
 say "the README's commands on the fresh machine"
-echo "| command | as root: time, status | as a user with sudo: time, status |"
-echo "|---|---|---|"
+echo "| command | as root | status | as a user with sudo | status |"
+echo "|---|---:|---:|---:|---:|"
 for i in "${!commands[@]}"; do
   echo "| \`${commands[i]}\` | $(cat "$work/root-$i.time") | $(cat "$work/$user-$i.time") |"
 done

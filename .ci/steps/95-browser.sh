@@ -8,9 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 . .ci/lib.sh
 
-install_packages emscripten chromium nodejs
-# A Node.js that carries its own npm (NodeSource's) conflicts with Debian's npm package.
-command -v npm >/dev/null || install_packages npm
+install_deps web
+install_packages chromium
 make web-test CMAKE_FLAGS=-DSTEAMHP_WERROR=ON
 echo "ci: the page's figures (build-web/artifacts/figures.txt):"
 cat build-web/artifacts/figures.txt
