@@ -26,7 +26,9 @@ set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-static-pie>")
 
 include(GNUInstallDirs)
+# The README's links lead into docs/, which goes beside it.
 install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT release)
+install(DIRECTORY docs DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT release)
 
 # A CPack configuration of its own: the program and its manual page (component "runtime"), the
 # README and the licence, in one top-level folder.

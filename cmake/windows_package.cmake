@@ -14,6 +14,7 @@ add_custom_target(steamhp_manual_text ALL DEPENDS ${steamhp_manual_text})
 
 install(TARGETS steamhp RUNTIME DESTINATION . COMPONENT runtime)
 install(FILES README.md LICENSE ${steamhp_manual_text} DESTINATION . COMPONENT runtime)
+install(DIRECTORY docs DESTINATION . COMPONENT runtime)  # where the README's links lead
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME steamhp)

@@ -23,7 +23,8 @@ ctest --test-dir "$release" --output-on-failure -j "$jobs"
 
 say "the tarball"
 tar -tzf "$tarball" | tee "$work/contents"
-for f in bin/steamhp share/man/man1/steamhp.1 share/doc/steamhp/README.md share/doc/steamhp/LICENSE; do
+for f in bin/steamhp share/man/man1/steamhp.1 share/doc/steamhp/README.md share/doc/steamhp/LICENSE \
+  share/doc/steamhp/docs/library.md; do
   grep -qx "$top/$f" "$work/contents" || fail "$tarball lacks $top/$f"
 done
 tar -xzf "$tarball" -C "$work"
