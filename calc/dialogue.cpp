@@ -1,22 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "dialogue.h"
 
-#include <charconv>
-#include <cstdio>
-#include <system_error>
-
+#include "fixed_text.h"
 #include "valio/console.h"
 #include "valio/valio.h"
 
 namespace steamhp {
-namespace {
-
-// The text of any double under "%.4f": a sign, every integer digit of the largest double, the
-// point and four decimals; "-inf" and "-nan" are shorter.
-constexpr int kResultDecimals = 4;
-constexpr std::size_t kResultValueCapacity = 1 + 309 + 1 + kResultDecimals;
-
-}  // namespace
 
 Engine default_engine() {
   Engine e;
@@ -33,34 +22,12 @@ Engine ask_engine() {
   return e;
 }
 
-namespace {
-
-// "%.4f" of `value`. The capacity holds every double's text; were it short, a '?' beats a
-// half-written number.
-std::string_view result_text(char (&text)[kResultValueCapacity], double value) {
-#if STEAMHP_REAL_CHARCONV
-  // <charconv> writes the same text as printf, without the locale's say in the decimal point.
-  std::to_chars_result r =
-      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, kResultDecimals);
-  if (r.ec != std::errc()) return "?";
-  return {text, static_cast<std::size_t>(r.ptr - text)};
-#else
-  // A standard library without floating-point <charconv> (emscripten's libc++): printf itself,
-  // in the "C" locale that the program never leaves.
-  int n = std::snprintf(text, sizeof text, "%.*f", kResultDecimals, value);
-  if (n < 0 || static_cast<std::size_t>(n) >= sizeof text) return "?";
-  return {text, static_cast<std::size_t>(n)};
-#endif
-}
-
-}  // namespace
-
 void write_result(std::string_view label, double value) {
-  char text[kResultValueCapacity];
+  FixedText text;
   valio::console::Message line(valio::console::out());
   line.append(label);
   line.append(" = ");
-  line.append(result_text(text, value));
+  line.append(fixed_text(text, value, kResultDecimals));
   line.append(" hp\n");
 }
 
@@ -71,10 +38,12 @@ void report(const Horsepower& hp) {
   write_result(kTotalLabel, hp.total());
 }
 
-void run_dialogue() {
+Engine run_dialogue() {
   valio::console::write(kTitle);
   valio::console::write("\n\n");
-  report(indicated_horsepower(ask_engine()));
+  const Engine engine = ask_engine();
+  report(indicated_horsepower(engine));
+  return engine;
 }
 
 }  // namespace steamhp

@@ -33,10 +33,11 @@ inline constexpr Prompt kPrompts[] = {
      "If single acting, enter zero for the following:"},
 };
 
-// The result lines' labels.
+// The result lines' labels, and their values' decimals.
 inline constexpr std::string_view kPrimaryLabel = "Primary piston end hp produced";
 inline constexpr std::string_view kSecondaryLabel = "Secondary piston end hp produced";
 inline constexpr std::string_view kTotalLabel = "Total horsepower produced";
+inline constexpr int kResultDecimals = 4;
 
 // The engine every prompt's default describes.
 Engine default_engine();
@@ -51,7 +52,7 @@ void write_result(std::string_view label, double value);
 // Writes the three result lines, after an empty line.
 void report(const Horsepower& hp);
 
-// Title, questions and report; the screen set-up is the caller's.
-void run_dialogue();
+// Title, questions and report; the screen set-up is the caller's. Returns the engine asked for.
+Engine run_dialogue();
 
 }  // namespace steamhp

@@ -19,16 +19,22 @@ double end_horsepower(const Engine& e, double stroke_ft, double area) {
 
 }  // namespace
 
-Horsepower indicated_horsepower(const Engine& engine) {
-  const double stroke_ft = engine.stroke_in / kInchesPerFoot;
-  const double piston_area = circle_area(engine.piston_diameter_in);
-  Horsepower hp;
-  hp.primary = end_horsepower(engine, stroke_ft, piston_area);
+Working work_out(const Engine& engine) {
+  Working w;
+  w.stroke_ft = engine.stroke_in / kInchesPerFoot;
+  w.piston_area = circle_area(engine.piston_diameter_in);
+  w.piston_speed = w.stroke_ft * engine.strokes_per_minute;
+  w.hp.primary = end_horsepower(engine, w.stroke_ft, w.piston_area);
   if (engine.rod_diameter_in != 0) {
-    const double annulus_area = piston_area - circle_area(engine.rod_diameter_in);
-    hp.secondary = end_horsepower(engine, stroke_ft, annulus_area);
+    w.rod_area = circle_area(engine.rod_diameter_in);
+    w.annulus_area = w.piston_area - w.rod_area;
+    w.hp.secondary = end_horsepower(engine, w.stroke_ft, w.annulus_area);
   }
-  return hp;
+  return w;
+}
+
+Horsepower indicated_horsepower(const Engine& engine) {
+  return work_out(engine).hp;
 }
 
 }  // namespace steamhp

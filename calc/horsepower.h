@@ -22,6 +22,25 @@ struct Horsepower {
 // π/4 as the calculation has always used it, rounded to 14 decimals.
 inline constexpr double kQuarterPi = 0.78539816339745;
 
+// The mechanical (imperial) horsepower, 33,000 ft-lbf per minute, in watts.
+inline constexpr double kWattsPerHp = 745.699872;
+
+inline double kilowatts(double hp) {
+  return hp * kWattsPerHp / 1000;
+}
+
+// The quantities the results are found from, for showing the working.
+struct Working {
+  double stroke_ft = 0;
+  double piston_area = 0;   // sq in
+  double rod_area = 0;      // sq in; 0 for a single-acting engine
+  double annulus_area = 0;  // sq in, what the rod end works on; 0 for a single-acting engine
+  double piston_speed = 0;  // ft/min: the stroke in feet times the strokes per minute
+  Horsepower hp;
+};
+
+Working work_out(const Engine& engine);
+
 Horsepower indicated_horsepower(const Engine& engine);
 
 }  // namespace steamhp

@@ -2,12 +2,15 @@
 // steamhp: the indicated horsepower of a reciprocating steam engine, asked for on the console.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
-#include "valio/console.h"
+#include "csv.h"
 #include "dialogue.h"
+#include "explain.h"
 #include "options.h"
 #include "screen/screen.h"
+#include "valio/console.h"
 
 namespace {
 
@@ -49,13 +52,47 @@ int answer(const steamhp::CommandLine& command) {
   return finish(command.status);
 }
 
+// Whatever standard input has ready, so that lines typed on a terminal are answered as they come;
+// 0 at its end (or on a read error, which ends the input as it does for the dialogue).
+std::size_t read_input(char* bytes, unsigned size) {
+  while (true) {
+    const auto n = ::read(STDIN_FILENO, bytes, size);
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) return 0;
+  }
+}
+
+void write_csv_text(steamhp::CsvText& text) {
+  valio::console::write(text.out);
+  write_to_stderr(text.err);
+  text = {};
+}
+
+// Engines from standard input to results on standard output, plain text as well. The header
+// goes first, which also readies the standard streams.
+int run_csv(bool kilowatts) {
+  steamhp::CsvTable table(kilowatts);
+  valio::console::write(table.header());
+  steamhp::CsvText text;
+  char bytes[16384];
+  for (std::size_t n; (n = read_input(bytes, sizeof bytes)) > 0;) {
+    table.feed(std::string_view(bytes, n), text);
+    write_csv_text(text);
+  }
+  table.finish(text);
+  write_csv_text(text);
+  return finish(table.skipped_a_line() ? steamhp::kStatusSkippedLine : 0);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   const steamhp::CommandLine command = steamhp::parse_command_line(argc, argv);
+  if (command.action == steamhp::Action::csv) return run_csv(command.explain);
   if (command.action != steamhp::Action::dialogue) return answer(command);
   scrinit();
-  steamhp::run_dialogue();
+  const steamhp::Engine engine = steamhp::run_dialogue();
+  if (command.explain) valio::console::write(steamhp::explanation(engine));
   steamhp::screen::reset_terminal_at_exit();
   return finish(0);
 }

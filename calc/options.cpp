@@ -26,11 +26,29 @@ Replies are read from standard input, one line each. An empty reply, one that
 does not begin with a number, or the end of the input takes the default shown
 in brackets. A rod diameter of 0 describes a single-acting engine.
 
+  -e, --explain  after the results, show how they were found: the formula, the
+                 areas, the piston speed, and each end's horsepower in kW too
+                 (1 hp = 745.699872 W); with --csv, add three kW columns
+      --csv      read engines from standard input as CSV instead of asking,
+                 and write the results as CSV (see below)
   -h, --help     display this help and exit
       --version  output version information and exit
 
 Example, with the five replies on a pipe:
   printf '100\n12\n200\n8\n2\n' | steamhp
+
+With --csv, each line of standard input is an engine, in CSV (RFC 4180): the
+pressure, stroke, strokes per minute, piston and rod diameter. Each field is
+read as a reply is ("1,500" in quotes reads 1500, 80psi reads 80, an empty or
+missing field takes the default). A first line without a number is a header
+and is skipped, and so are empty lines; a line with more than 5 fields or a
+broken quote is reported on standard error with its number and skipped. The
+output is a header line, then for each engine the five values used (with the
+decimals the prompts show them with) and the primary, secondary and total hp
+with four decimals (and in kW, with --explain), never grouped, '.' the point:
+  $ printf '100,12,200,8,2\n' | steamhp --csv
+  pressure_psi,stroke_in,strokes_per_min,piston_in,rod_in,primary_hp,...
+  100,12,200,8,2,30.4639,28.5599,59.0239
 
 Environment:
   TERM      the type of the terminal, whose terminfo entry decides the colours
@@ -41,21 +59,51 @@ Output that is not a terminal gets no control sequences: piped output is plain.
 
 Exit status:
   0  the results were written, or this help, or the version
-  1  standard output could not be written
+  1  standard output could not be written, or a CSV line was skipped
   2  the command line was not understood
 )";
 
+// What an option does: answers at once (help, version), or chooses how the run goes.
+enum class Effect { help, version, explain, csv };
+
 struct LongOption {
   std::string_view name;
-  Action action;
+  Effect effect;
 };
 // Their names differ in the first letter, so no prefix of one is a prefix of the other.
-constexpr LongOption kLongOptions[] = {{"help", Action::help}, {"version", Action::version}};
-constexpr char kHelpLetter = 'h';
+constexpr LongOption kLongOptions[] = {{"help", Effect::help},
+                                       {"version", Effect::version},
+                                       {"explain", Effect::explain},
+                                       {"csv", Effect::csv}};
+
+struct ShortOption {
+  char letter;
+  Effect effect;
+};
+constexpr ShortOption kShortOptions[] = {{'h', Effect::help}, {'e', Effect::explain}};
 
 CommandLine answer(Action action) {
   if (action == Action::help) return {action, std::string(kUsage), "", 0};
   return {action, "steamhp " + std::string(kVersion) + "\n" + std::string(kCopyright), "", 0};
+}
+
+// Applies an option to the run being put together; true when it decides the answer instead.
+bool apply(Effect effect, CommandLine& run) {
+  switch (effect) {
+    case Effect::help:
+      run = answer(Action::help);
+      return true;
+    case Effect::version:
+      run = answer(Action::version);
+      return true;
+    case Effect::explain:
+      run.explain = true;
+      return false;
+    case Effect::csv:
+      run.action = Action::csv;
+      return false;
+  }
+  return false;
 }
 
 CommandLine usage_error(const std::string& message) {
@@ -81,31 +129,43 @@ std::string shown(std::string_view arg) {
   return text;
 }
 
-// "--name" or "--name=value", the name given in full or as any prefix of it.
-CommandLine long_option(std::string_view arg) {
+// "--name" or "--name=value", the name given in full or as any prefix of it. True when it decided.
+bool long_option(std::string_view arg, CommandLine& run) {
   const std::string_view body = arg.substr(2);
   const std::size_t equals = body.find('=');
   const std::string_view name = body.substr(0, equals);
   for (const LongOption& option : kLongOptions) {
     if (name.empty() || option.name.substr(0, name.size()) != name) continue;
     if (equals != std::string_view::npos) {
-      return usage_error("option '--" + std::string(option.name) + "' doesn't allow an argument");
+      run = usage_error("option '--" + std::string(option.name) + "' doesn't allow an argument");
+      return true;
     }
-    return answer(option.action);
+    return apply(option.effect, run);
   }
-  return usage_error("unrecognized option '" + shown(arg) + "'");
+  run = usage_error("unrecognized option '" + shown(arg) + "'");
+  return true;
 }
 
-// "-xyz", each letter an option of its own: the first one decides, as every option does.
-CommandLine short_options(std::string_view arg) {
-  const char letter = arg[1];
-  if (letter == kHelpLetter) return answer(Action::help);
-  return usage_error("invalid option -- '" + shown(std::string_view(&letter, 1)) + "'");
+// "-xyz", each letter an option of its own, taken in turn until one decides.
+bool short_options(std::string_view arg, CommandLine& run) {
+  for (const char& letter : arg.substr(1)) {
+    const ShortOption* found = nullptr;
+    for (const ShortOption& option : kShortOptions) {
+      if (option.letter == letter) found = &option;
+    }
+    if (found == nullptr) {
+      run = usage_error("invalid option -- '" + shown(std::string_view(&letter, 1)) + "'");
+      return true;
+    }
+    if (apply(found->effect, run)) return true;
+  }
+  return false;
 }
 
 }  // namespace
 
 CommandLine parse_command_line(int argc, const char* const argv[]) {
+  CommandLine run;
   bool options_ended = false;
   const char* first_operand = nullptr;
   for (int i = 1; i < argc; ++i) {
@@ -114,9 +174,9 @@ CommandLine parse_command_line(int argc, const char* const argv[]) {
     if (option && arg == "--") {
       options_ended = true;
     } else if (option && arg[1] == '-') {
-      return long_option(arg);
+      if (long_option(arg, run)) return run;
     } else if (option) {
-      return short_options(arg);
+      if (short_options(arg, run)) return run;
     } else if (first_operand == nullptr) {
       first_operand = argv[i];
     }
@@ -124,7 +184,7 @@ CommandLine parse_command_line(int argc, const char* const argv[]) {
   if (first_operand != nullptr) {
     return usage_error("extra operand '" + shown(first_operand) + "'");
   }
-  return {};
+  return run;
 }
 
 }  // namespace steamhp

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "../support/transcript.h"
+#include "csv.h"
+#include "dialogue.h"
 #include "expect_run.h"
+#include "explain.h"
 #include "process.h"
 
 namespace {
@@ -19,9 +22,10 @@ using testing_support::transcript;
 
 const char* const kEveryDefault = "\n\n\n\n\n";
 
+// The input is five empty replies unless the options give one.
 e2e::RunResult run_steamhp(std::vector<std::string> args, RunOptions options = {}) {
   options.args = std::move(args);
-  options.input = kEveryDefault;
+  if (options.input.empty()) options.input = kEveryDefault;
   return e2e::run_steamhp(options);
 }
 
@@ -38,8 +42,9 @@ const std::string& help_text() {
 TEST(OptionsTest, HelpSaysHowToUseTheProgram) {
   const std::string& help = help_text();
   EXPECT_EQ(help.rfind("Usage: steamhp [OPTION]...\n", 0), 0u) << help;
-  for (const char* part : {"-h, --help", "--version", "standard input", "| steamhp", "TERM",
-                           "NO_COLOR", "Exit status:", "  2  "}) {
+  for (const char* part :
+       {"-h, --help", "--version", "-e, --explain", "--csv", "standard input", "| steamhp",
+        "745.699872 W", "RFC 4180", "TERM", "NO_COLOR", "Exit status:", "  2  "}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }
   std::istringstream lines(help);
@@ -53,6 +58,10 @@ TEST(OptionsTest, ArgumentTable) {
                               "This is free software: you are free to change and redistribute it.\n"
                               "There is NO WARRANTY, to the extent permitted by law.\n";
   const std::string dialogue = transcript(kDefaultResults);
+  const std::string explained = dialogue + steamhp::explanation(steamhp::default_engine());
+  // The five empty lines of input are no engines.
+  const std::string csv = steamhp::CsvTable(false).header();
+  const std::string csv_kilowatts = steamhp::CsvTable(true).header();
   const std::string& help = help_text();
   const struct {
     std::vector<std::string> args;
@@ -72,6 +81,16 @@ TEST(OptionsTest, ArgumentTable) {
       {{"--help", "--bogus"}, help, "", 0},
       {{"--help", "--version"}, help, "", 0},
 
+      {{"-e"}, explained, "", 0},
+      {{"--explain"}, explained, "", 0},
+      {{"--ex", "-e"}, explained, "", 0},
+      {{"--csv"}, csv, "", 0},
+      {{"--c", "--"}, csv, "", 0},
+      {{"--csv", "--explain"}, csv_kilowatts, "", 0},
+      {{"-e", "--csv"}, csv_kilowatts, "", 0},
+      {{"-eh"}, help, "", 0},
+      {{"--csv", "-e", "--help"}, help, "", 0},
+
       {{"--version"}, version, "", 0},
       {{"--v"}, version, "", 0},
       {{"--version", "--help"}, version, "", 0},
@@ -84,6 +103,11 @@ TEST(OptionsTest, ArgumentTable) {
       {{"---help"}, "", usage_error("unrecognized option '---help'"), 2},
       {{"--help=yes"}, "", usage_error("option '--help' doesn't allow an argument"), 2},
       {{"--ver="}, "", usage_error("option '--version' doesn't allow an argument"), 2},
+      {{"--explain=yes"}, "", usage_error("option '--explain' doesn't allow an argument"), 2},
+      {{"--csv=;"}, "", usage_error("option '--csv' doesn't allow an argument"), 2},
+      {{"-ex"}, "", usage_error("invalid option -- 'x'"), 2},
+      {{"-c"}, "", usage_error("invalid option -- 'c'"), 2},
+      {{"--csv", "engines.csv"}, "", usage_error("extra operand 'engines.csv'"), 2},
       {{"-x"}, "", usage_error("invalid option -- 'x'"), 2},
       {{"-V"}, "", usage_error("invalid option -- 'V'"), 2},
       {{"-xh"}, "", usage_error("invalid option -- 'x'"), 2},
@@ -115,13 +139,24 @@ TEST(OptionsTest, NoScreenControlOnATerminal) {
   RunOptions terminal;
   terminal.stdout_terminal = true;
   terminal.env = {"TERM=xterm-256color"};
-  for (const char* arg : {"--help", "--version", "--bogus", "operand"}) {
+  for (const char* arg : {"--help", "--version", "--bogus", "operand", "--csv"}) {
     SCOPED_TRACE(arg);
     e2e::RunResult piped = run_steamhp({arg});
     e2e::RunResult r = run_steamhp({arg}, terminal);
     EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
     e2e::expect_run(r, piped.out, piped.err, piped.status);
   }
+}
+
+// The program reads the input as it comes and answers it; a skipped line makes the status 1.
+TEST(OptionsTest, CsvFromStandardInput) {
+  RunOptions engines;
+  engines.input = "pressure,stroke,spm,bore,rod\r\n100,12,200,8,2\r\n1,2,3,4,5,6\r\n,,,,";
+  e2e::expect_run(run_steamhp({"--csv"}, engines),
+                  steamhp::CsvTable(false).header() +
+                      "100,12,200,8,2,30.4639,28.5599,59.0239\n"
+                      "60,1.5,1000,1.5,0.25,0.4016,0.3905,0.7921\n",
+                  "steamhp: line 3: more than 5 fields; line skipped\n", 1);
 }
 
 TEST(OptionsTest, WriteErrors) {
@@ -140,6 +175,7 @@ TEST(OptionsTest, WriteErrors) {
        "steamhp: write error: No space left on device\n"},
       {"--help with standard output closed", "--help", closed,
        "steamhp: write error: Bad file descriptor\n"},
+      {"--csv on a full disk", "--csv", full, "steamhp: write error: No space left on device\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
