@@ -9,6 +9,11 @@
 #   sh tools/build.sh windows        steamhp.exe and its zip, in build-windows/
 #   sh tools/build.sh web            the web page, in build-web/site/
 #   sh tools/build.sh bench          builds and runs the benchmarks
+#   sh tools/build.sh install [PREFIX]
+#                                    builds and installs the program and the library under PREFIX
+#                                    (/usr/local), through sudo where the user cannot write there
+#   sh tools/build.sh uninstall [PREFIX]
+#                                    removes what that installed
 #   sh tools/build.sh deps build|test|deb|windows|web|bench
 #                                    only installs what that job needs
 #
@@ -22,7 +27,7 @@ cd "$(dirname "$0")/.."
 
 usage() {
   echo "usage: sh tools/build.sh run [ARG...] | test | deb | windows | web | bench" \
-    "| deps build|test|deb|windows|web|bench" >&2
+    "| install|uninstall [PREFIX] | deps build|test|deb|windows|web|bench" >&2
   exit 2
 }
 
@@ -52,7 +57,11 @@ phase() {
 [ $# -gt 0 ] || usage
 job=$1
 shift
-[ "$job" = run ] || [ "$job" = deps ] || [ $# -eq 0 ] || usage
+case "$job" in
+  run | deps) ;;
+  install | uninstall) [ $# -le 1 ] || usage ;;
+  *) [ $# -eq 0 ] || usage ;;
+esac
 BUILD_DIR=${BUILD_DIR:-build}
 export BUILD_DIR
 run_make() { make --no-print-directory "$@"; }
@@ -94,6 +103,17 @@ case "$job" in
     phase "building the benchmarks" run_make bench-build
     deps_say "running the benchmarks"
     exec make --no-print-directory -s bench
+    ;;
+  install | uninstall)
+    prefix=${1:-/usr/local}
+    start_log "$BUILD_DIR"
+    install_deps build
+    [ "$job" = uninstall ] || phase "building the program and the libraries" run_make all
+    # The nearest folder of the prefix that exists says whether root is needed to write there.
+    there=$prefix
+    while [ ! -d "$there" ]; do there=$(dirname "$there"); done
+    if [ -w "$there" ]; then as=""; else as=as_root; fi
+    phase "${job}ing under $prefix" $as make --no-print-directory "$job" PREFIX="$prefix"
     ;;
   deps)
     [ $# -eq 1 ] || usage

@@ -7,8 +7,8 @@
 # closes the step. The run command, with five empty replies, must print the all-defaults dialogue
 # having built the program alone, and the test command must pass every test. As root, between
 # the two, on a machine without GoogleTest: a failing `make test` must leave the build folder
-# usable for `make` and the run command. After them: `make uninstall` empties the prefix the
-# README's `make install` filled, and the Debian packages are built, pass lintian --pedantic with
+# usable for `make` and the run command. After them: the uninstall command empties the prefix the
+# README's install command filled, and the Debian packages are built, pass lintian --pedantic with
 # no error or warning, install with apt-get, and the program and a consumer of the library run.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -177,11 +177,11 @@ new_machine "$work/root"
 copy_tree "$work/root" "$tree" root
 readme_commands "$work/root" root "$tree" make_test_without_googletest
 
-say "root: make uninstall empties the prefix the README's make install filled"
-install_line=$(printf '%s\n' "${commands[@]}" | grep '^make install PREFIX=' | head -n 1) ||
-  fail "the README has no make install PREFIX=... command"
-timed uninstall "$work/root" root "$tree" "${install_line/make install/make uninstall}" </dev/null
-prefix=$(on_machine "$work/root" root "$tree" "echo ${install_line#make install PREFIX=}")
+say "root: uninstall empties the prefix the README's install command filled"
+install_line=$(printf '%s\n' "${commands[@]}" | grep '^sh tools/build.sh install ' | head -n 1) ||
+  fail "the README has no 'sh tools/build.sh install PREFIX' command"
+timed uninstall "$work/root" root "$tree" "${install_line/ install / uninstall }" </dev/null
+prefix=$(on_machine "$work/root" root "$tree" "echo ${install_line#sh tools/build.sh install }")
 [ -z "$(ls -A "$work/root$prefix" 2>/dev/null)" ] || fail "make uninstall left $(ls -A "$work/root$prefix")"
 
 say "root: the Debian packages"
