@@ -46,22 +46,38 @@ deps_apt_get() {
   return "$(cat "$deps_status")"
 }
 
-# Turns apt's status lines into a line at each quarter of a download or an install; the rest of
-# what apt-get writes goes to the log. The argument is apt-get's command (update or install).
+# Turns apt's status lines into a line at each quarter of a download or an install that has taken
+# more than a few seconds so far; the rest of what apt-get writes goes to the log. The argument
+# is apt-get's command (update or install). Read by the shell line by line as apt writes them
+# (awk could wait for a whole buffer).
 deps_progress() {
-  awk -F: -v logfile="$STEAMHP_LOG" -v command="$1" '
-    $1 == "dlstatus" || $1 == "pmstatus" {
-      if (command == "update") what = "downloading the package lists"
-      else what = $1 == "dlstatus" ? "downloading" : "installing"
-      quarter = int($3 / 25)
-      if (what != last_what) { last_what = what; last_quarter = 0 }
-      if (quarter > last_quarter && quarter < 4) {
-        printf "steamhp:   %s: %d%%\n", what, quarter * 25 > "/dev/stderr"
-        last_quarter = quarter
-      }
-      next
-    }
-    { print >> logfile }'
+  deps_what="" deps_quarter=0 deps_started=0
+  while IFS= read -r deps_line; do
+    case "$deps_line" in
+      dlstatus:* | pmstatus:*) ;;
+      *)
+        printf '%s\n' "$deps_line" >>"$STEAMHP_LOG"
+        continue
+        ;;
+    esac
+    # kind:id:percent:text
+    deps_kind=${deps_line%%:*}
+    deps_percent=${deps_line#*:*:}
+    deps_percent=${deps_percent%%[:.]*}
+    case "$deps_percent" in '' | *[!0-9]*) continue ;; esac
+    if [ "$1" = update ]; then deps_now_what="downloading the package lists"
+    elif [ "$deps_kind" = dlstatus ]; then deps_now_what=downloading
+    else deps_now_what=installing
+    fi
+    if [ "$deps_now_what" != "$deps_what" ]; then
+      deps_what=$deps_now_what deps_quarter=0 deps_started=$(date +%s)
+    fi
+    [ $((deps_percent / 25)) -gt "$deps_quarter" ] && [ $((deps_percent / 25)) -lt 4 ] || continue
+    deps_quarter=$((deps_percent / 25))
+    if [ $(($(date +%s) - deps_started)) -ge 3 ]; then
+      deps_say "  $deps_what: $((deps_quarter * 25))%"
+    fi
+  done
 }
 
 deps_installed() {
