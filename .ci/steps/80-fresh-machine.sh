@@ -7,8 +7,9 @@
 # closes the step. The run command, with five empty replies, must print the all-defaults dialogue
 # having built the program alone, and the test command must pass every test. As root, between
 # the two, on a machine without GoogleTest: a failing `make test` must leave the build folder
-# usable for `make` and the run command. After them: the uninstall command empties the prefix the
-# README's install command filled, and the Debian packages are built, pass lintian --pedantic with
+# usable for `make` and the run command, and the Debian packages build without their tests
+# (DEB_BUILD_OPTIONS=nocheck). After them: the uninstall command empties the prefix the
+# README's install command filled, and the Debian packages pass lintian --pedantic with
 # no error or warning, install with apt-get, and the program and a consumer of the library run.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -146,8 +147,9 @@ readme_commands() {
   done
 }
 
-# Without GoogleTest, a failing `make test` leaves the build folder to `make` and the run command.
-make_test_without_googletest() {
+# Without GoogleTest, a failing `make test` leaves the build folder to `make` and the run command,
+# and the Debian packages build without their tests.
+without_googletest() {
   say "root: make test without GoogleTest fails, then make and the run command work"
   if on_machine "$work/root" root "$tree" "make test" </dev/null >"$work/no-gtest.log" 2>&1; then
     fail "make test passed without GoogleTest"
@@ -157,6 +159,10 @@ make_test_without_googletest() {
     { tail -n 40 "$work/make.log" >&2; fail "make after a failed make test"; }
   timed rerun "$work/root" root "$tree" "$run_command" < <(printf '\n\n\n\n\n')
   expect_defaults_dialogue "$work/rerun.out"
+  say "root: the Debian packages without their tests, so without GoogleTest"
+  [ "$(dpkg-parsechangelog -l debian/changelog -S Version)" = "$steamhp_version" ] ||
+    fail "debian/changelog's version is not the project's, $steamhp_version"
+  timed deb "$work/root" root "$tree" "DEB_BUILD_OPTIONS=nocheck sh tools/build.sh deb" </dev/null
 }
 
 [ -n "$mirror" ] || fail "no apt sources on this machine to take Debian's archive from"
@@ -175,7 +181,7 @@ say "as root: the README's commands"
 tree=/root/steamhp
 new_machine "$work/root"
 copy_tree "$work/root" "$tree" root
-readme_commands "$work/root" root "$tree" make_test_without_googletest
+readme_commands "$work/root" root "$tree" without_googletest
 
 say "root: uninstall empties the prefix the README's install command filled"
 install_line=$(printf '%s\n' "${commands[@]}" | grep '^sh tools/build.sh install ' | head -n 1) ||
@@ -184,10 +190,7 @@ timed uninstall "$work/root" root "$tree" "${install_line/ install / uninstall }
 prefix=$(on_machine "$work/root" root "$tree" "echo ${install_line#sh tools/build.sh install }")
 [ -z "$(ls -A "$work/root$prefix" 2>/dev/null)" ] || fail "make uninstall left $(ls -A "$work/root$prefix")"
 
-say "root: the Debian packages"
-[ "$(dpkg-parsechangelog -l debian/changelog -S Version)" = "$steamhp_version" ] ||
-  fail "debian/changelog's version is not the project's, $steamhp_version"
-timed deb "$work/root" root "$tree" "DEB_BUILD_OPTIONS=nocheck sh tools/build.sh deb" </dev/null
+say "root: the Debian packages through lintian, installed and used"
 debs=$work/root$tree/build-deb
 install_packages lintian
 lintian --pedantic --display-info --tag-display-limit 0 "$debs"/steamhp_*.changes \
