@@ -283,8 +283,7 @@ bool skip_digits(std::string_view s, std::size_t& i, std::size_t n) {
   return true;
 }
 
-// A plain number: sign, digits, optional point and decimals. (With an exponent and no point the
-// rule counts from the exponent's last digit, which literal digits after it may extend.)
+// A plain number: sign, digits, optional point and decimals.
 bool plain_number(std::string_view s, bool grouped) {
   std::size_t i = 0;
   if (i < s.size() && has("+- ", s[i])) ++i;
@@ -313,8 +312,9 @@ std::string without_commas(std::string_view s) {
   return out;
 }
 
-void check_grouping(const std::string& got, const std::string& ungrouped, int code,
-                    const std::string& what) {
+// Only the conversion's own text is grouped; the literal text round it stands as it is.
+void check_grouping(const std::string& got, const RefText& ref, int code, const std::string& what) {
+  const std::string ungrouped = ref.whole();
   if (code < 4) {
     if (got != ungrouped) {
       fuzz::fail("a character or 8-bit integer is never grouped",
@@ -326,14 +326,19 @@ void check_grouping(const std::string& got, const std::string& ungrouped, int co
     fuzz::fail("the value text without its commas is printf's",
                what + " gave " + fuzz::escaped(got) + ", printf " + fuzz::escaped(ungrouped));
   }
-  if (plain_number(ungrouped, false) && !plain_number(got, true)) {
+  const std::string expected = ref.prefix + reference_grouping(ref.conversion) + ref.suffix;
+  const bool framed = got.size() >= ref.prefix.size() + ref.suffix.size() &&
+                      got.compare(0, ref.prefix.size(), ref.prefix) == 0;
+  const std::string number =
+      framed ? got.substr(ref.prefix.size(), got.size() - ref.prefix.size() - ref.suffix.size())
+             : got;
+  if (plain_number(ref.conversion, false) && !plain_number(number, true)) {
     fuzz::fail("a plain number has its integer digits in groups of three",
                what + " gave " + fuzz::escaped(got));
   }
-  if (got != reference_grouping(ungrouped)) {
-    fuzz::fail("commas go only where the grouping rule puts them",
-               what + " gave " + fuzz::escaped(got) + ", expected " +
-                   fuzz::escaped(reference_grouping(ungrouped)));
+  if (got != expected) {
+    fuzz::fail("commas go only where the grouping rule puts them, in the conversion's own text",
+               what + " gave " + fuzz::escaped(got) + ", expected " + fuzz::escaped(expected));
   }
 }
 
@@ -372,7 +377,7 @@ Engineering parse_engineering(std::string_view text) {
 
 // A real whose conversion carries an exponent is written as prefix, engineering form, suffix: a
 // mantissa from 1 to below 1000 (zero: "0 E0"), an exponent that is a multiple of 3, together
-// the value to within the mantissa's rounding; grouped by the rule before the suffix.
+// the value to within the mantissa's rounding; only the form itself grouped by the rule.
 void check_engineering(const std::string& got, const RefText& ref, double value, bool single,
                        const std::string& what) {
   const std::string all = without_commas(got);
@@ -405,10 +410,9 @@ void check_engineering(const std::string& got, const RefText& ref, double value,
       fuzz::fail("the engineering form is the value", what + " gave " + got);
     }
   }
-  const std::string expected =
-      reference_grouping(ref.prefix + form, ref.prefix.size() + form.find(' ')) + ref.suffix;
+  const std::string expected = ref.prefix + reference_grouping(form, form.find(' ')) + ref.suffix;
   if (got != expected) {
-    fuzz::fail("an engineering form is grouped from its mantissa, before the suffix",
+    fuzz::fail("an engineering form is grouped from its mantissa, its literal text as it stands",
                what + " gave " + fuzz::escaped(got) + ", expected " + fuzz::escaped(expected));
   }
 }
@@ -420,7 +424,7 @@ void check_value_text(const std::string& got, const RefText& ref, int code,
       std::isfinite(real_of(bits, code))) {
     check_engineering(got, ref, real_of(bits, code), code == 8, what);
   } else {
-    check_grouping(got, ref.whole(), code, what);
+    check_grouping(got, ref, code, what);
   }
 }
 

@@ -16,9 +16,11 @@ STEAMHP_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-win32 wine wine64 groff-base"
 # The Debian packages: debhelper (which brings dpkg-dev); the test suite runs in their build
 # unless DEB_BUILD_OPTIONS has nocheck.
 STEAMHP_DEB_PACKAGES="debhelper"
-# The web page: emscripten, and nodejs with npm for the terminal component (a Node.js that
-# carries its own npm, as NodeSource's, conflicts with Debian's npm package).
+# The web page: emscripten to build it, Node.js to gather its site and drive the tests (with npm:
+# a Node.js that carries its own, as NodeSource's, conflicts with Debian's npm package), and the
+# two browsers its tests run it in.
 STEAMHP_WEB_PACKAGES="emscripten nodejs"
+STEAMHP_WEB_TEST_PACKAGES="chromium firefox-esr"
 # The benchmarks: Google Benchmark, and hyperfine for the whole runs.
 STEAMHP_BENCH_PACKAGES="libbenchmark-dev hyperfine"
 

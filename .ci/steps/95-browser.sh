@@ -9,7 +9,8 @@ cd "$(dirname "$0")/../.."
 . .ci/lib.sh
 
 install_deps web
-install_packages chromium
+# shellcheck disable=SC2086 # a list of single-word package names
+install_packages $STEAMHP_WEB_TEST_PACKAGES
 make web-test CMAKE_FLAGS=-DSTEAMHP_WERROR=ON
 echo "ci: the page's figures (build-web/artifacts/figures.txt):"
 cat build-web/artifacts/figures.txt

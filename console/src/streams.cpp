@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The process's own streams: the C library's stdout and stdin, shared with the rest of the
-// program. Nothing here has a dynamic constructor or destructor: the state is constant-initialised
-// and the two stream objects are built in static storage on first use and never destroyed, so the
+// The process's own streams, the C library's stdout and stdin, shared with the rest of the
+// program; and a caller's C streams (FileOutput, FileInput) through the same locked calls.
+// Nothing here has a dynamic constructor or destructor: the state is constant-initialised and the
+// two stream objects are built in static storage on first use and never destroyed, so the
 // console works before main and during the destruction of other globals, and leaves nothing on
 // the heap.
 #include <stdio.h>
@@ -12,9 +13,9 @@
 #include <cstring>
 #include <new>
 
-#include "valio/console.h"
 #include "line.h"
 #include "stdio_platform.h"
+#include "valio/console.h"
 
 // ThreadSanitizer does not see inside the C library, so it is told what a stream's lock orders.
 #if defined(__has_feature)
@@ -91,66 +92,88 @@ void forget_pending_line() {
   unlock_stream(stdout);
 }
 
-// Runs `operation` on stdout (locked by the caller) and records the first error it shows, with
-// the errno the failing write(2) left; the caller's errno is kept.
+// Runs `operation` on `stream` (locked by the caller) and records in `error` the first error it
+// shows, with the errno the failing write(2) left; the caller's errno is kept.
 template <typename Operation>
-void checked(Operation operation) {
+void checked(FILE* stream, std::atomic<int>& error, Operation operation) {
   int saved_errno = errno;
   errno = 0;
   operation();
-  if (platform::error_locked(stdout) && first_error.load(std::memory_order_relaxed) == 0) {
-    first_error.store(platform::write_error(errno != 0 ? errno : EIO), std::memory_order_relaxed);
+  if (platform::error_locked(stream) && error.load(std::memory_order_relaxed) == 0) {
+    error.store(platform::write_error(errno != 0 ? errno : EIO), std::memory_order_relaxed);
   }
   errno = saved_errno;
+}
+
+// One locked write to `stream`, dropped once a write has failed; `also` runs under the lock.
+template <typename Also>
+void write_checked(FILE* stream, std::atomic<int>& error, std::string_view bytes, Also also) {
+  lock_stream(stream);
+  if (error.load(std::memory_order_relaxed) == 0) {
+    checked(stream, error,
+            [stream, bytes] { platform::write_locked(bytes.data(), bytes.size(), stream); });
+    also(bytes);
+  }
+  unlock_stream(stream);
+}
+
+void flush_checked(FILE* stream, std::atomic<int>& error) {
+  lock_stream(stream);
+  checked(stream, error, [stream] { platform::flush_locked(stream); });
+  unlock_stream(stream);
 }
 
 class StdoutStream final : public Output {
  public:
   void write(std::string_view bytes) override {
-    lock_stream(stdout);
-    if (error() == 0) {
-      checked([bytes] { platform::write_locked(bytes.data(), bytes.size(), stdout); });
-      track_pending(bytes);
-    }
-    unlock_stream(stdout);
+    write_checked(stdout, first_error, bytes, track_pending);
   }
-
-  void flush() override {
-    lock_stream(stdout);
-    checked([] { platform::flush_locked(stdout); });
-    unlock_stream(stdout);
-  }
-
+  void flush() override { flush_checked(stdout, first_error); }
   int error() const override { return first_error.load(std::memory_order_relaxed); }
   void lock() override { lock_stream(stdout); }
   void unlock() override { unlock_stream(stdout); }
 };
 
-// Called with stdin locked. A signal that interrupts the read is not the end of input.
-bool next_stdin_byte(char& c) {
+// The next byte of `stream`, called with it locked. A signal that interrupts the read is not the
+// end of input.
+bool next_stream_byte(FILE* stream, char& c) {
   for (;;) {
-    if (platform::ended_locked(stdin)) return false;
-    int b = platform::get_locked(stdin);
+    if (platform::ended_locked(stream)) return false;
+    int b = platform::get_locked(stream);
     if (b != EOF) {
       c = static_cast<char>(b);
       return true;
     }
-    if (!platform::error_locked(stdin) || errno != EINTR) return false;
-    platform::clear_error_locked(stdin);
+    if (!platform::error_locked(stream) || errno != EINTR) return false;
+    platform::clear_error_locked(stream);
   }
 }
 
-// Reads through stdin's own buffer, and never past the end of the line, so that the caller's
-// own reads find the rest. A closed or unreadable input ends like an empty one.
+// Reads one line through the stream's own buffer, and never past the end of the line, so that
+// the caller's own reads find the rest. A closed or unreadable input ends like an empty one.
+std::size_t read_stream_line(FILE* stream, char* line, std::size_t cap) {
+  lock_stream(stream);
+  std::size_t kept =
+      detail::take_line([stream](char& c) { return next_stream_byte(stream, c); }, line, cap);
+  unlock_stream(stream);
+  return kept;
+}
+
+bool stream_ended(FILE* stream) {
+  lock_stream(stream);
+  bool ended = platform::ended_locked(stream) || platform::error_locked(stream);
+  unlock_stream(stream);
+  return ended;
+}
+
 class StdinStream final : public Input {
  public:
   std::size_t read_line(char* line, std::size_t cap) override {
-    lock_stream(stdin);
-    std::size_t kept = detail::take_line(next_stdin_byte, line, cap);
-    unlock_stream(stdin);
+    std::size_t kept = read_stream_line(stdin, line, cap);
     forget_pending_line();
     return kept;
   }
+  bool ended() const override { return stream_ended(stdin); }
 
  protected:
   // Never called: read_line above reads stdin itself, without the base class's buffer.
@@ -190,6 +213,26 @@ Input& in() {
 Streams redirect(Output* output, Input* input) {
   return {current_output.exchange(output, std::memory_order_acq_rel),
           current_input.exchange(input, std::memory_order_acq_rel)};
+}
+
+void FileOutput::write(std::string_view bytes) {
+  write_checked(stream_, error_, bytes, [](std::string_view) {});
+}
+void FileOutput::flush() {
+  flush_checked(stream_, error_);
+}
+void FileOutput::lock() {
+  lock_stream(stream_);
+}
+void FileOutput::unlock() {
+  unlock_stream(stream_);
+}
+
+std::size_t FileInput::read_line(char* line, std::size_t cap) {
+  return read_stream_line(stream_, line, cap);
+}
+bool FileInput::ended() const {
+  return stream_ended(stream_);
 }
 
 void write_line(std::string_view text) {
@@ -233,15 +276,19 @@ void Message::send() {
   }
 }
 
-std::size_t read_reply(char* line, std::size_t cap) {
-  out().flush();
-  if (out().error() != 0) {
+std::size_t read_reply(Output& output, Input& input, char* line, std::size_t cap) {
+  output.flush();
+  if (output.error() != 0) {
     // The prompt was not shown, so no reply is waited for: the dialogue runs on to its end, and
     // the write error, at once.
     line[0] = '\0';
     return 0;
   }
-  return in().read_line(line, cap);
+  return input.read_line(line, cap);
+}
+
+std::size_t read_reply(char* line, std::size_t cap) {
+  return read_reply(out(), in(), line, cap);
 }
 
 int finish_output() {

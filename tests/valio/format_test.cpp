@@ -106,7 +106,7 @@ TEST(FormatTest, Integers) {
       {300, 2, "%hhd", "44"},       // printf's own narrowing of the modifier
       {-1, 2, "%d u", "65,535 u"},  // 'u' wins: an unsigned variable, shown through %d
       {1234, 2, "d km", "1,234 km"},
-      {1234, 2, "d km.", "1,234, km."},  // a literal point is counted from, as any point
+      {1234, 2, "d km.", "1,234 km."},
       {-5, 1, "hd", "-5"},
       {200, 1, "hu", "200"},
       {-56, 1, "hu", "200"},  // one byte, zero-extended
@@ -150,6 +150,44 @@ TEST(FormatTest, GroupingPlacesCommasOnlyBetweenIntegerDigits) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.spec);
     EXPECT_EQ(text_of(c.value, c.spec), c.text);
+  }
+}
+
+// Only the conversion's own text is grouped: a point or digits in the literal text before or
+// after it, or on both sides, are copied as they stand and move no comma.
+TEST(FormatTest, LiteralTextIsCopiedAsItStands) {
+  const std::int16_t i16 = 1234;
+  const std::int32_t i32 = 1234567;
+  const double d1 = 1234.5, d2 = 1234567.25, d3 = 98765.43, eng = 12345, sixty = 60;
+  const struct {
+    const void* address;
+    const char* spec;
+    const char* text;
+  } cases[] = {
+      {&i16, "%d m.", "1,234 m."},
+      {&i16, "d km.", "1,234 km."},
+      {&i16, "d 2000", "1,234 2000"},
+      {&i16, "1.5 %d", "1.5 1,234"},
+      {&i16, "1.%d.2", "1.1,234.2"},
+      {&i32, "%ld m2", "1,234,567 m2"},
+      {&i32, "No.%ld", "No.1,234,567"},
+      {&i32, "No. 12: %9ld.", "No. 12:   1,234,567."},
+      {&d1, "lf ft.", "1,234.5 ft."},
+      {&d1, "lf 12.5", "1,234.5 12.5"},
+      {&d2, "%.2lf.", "1,234,567.25."},
+      {&d2, "%.0lf 3", "1,234,567 3"},
+      {&d3, "Area 12: %8.2lf", "Area 12: 98,765.43"},
+      {&d3, "1.%8.1lf.5", "1. 98,765.4.5"},
+      {&eng, "le m.", "12.345 E3 m."},
+      {&eng, "No.%le", "No.12.345 E3"},
+      {&sixty, "1234 %le", "1234 60 E0"},
+      {&sixty, "1.5 %le 2000", "1.5 60 E0 2000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.spec);
+    valio::ValueText text;
+    ASSERT_TRUE(valio::format_value(c.address, c.spec, text));
+    EXPECT_EQ(std::string(text.view()), c.text);
   }
 }
 

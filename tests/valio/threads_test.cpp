@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// vpr from several threads at once on the process's standard output, as printf may be used: no
-// data race (run under ThreadSanitizer in CI) and every line whole.
+// vpr from several threads at once on the process's standard output, as printf may be used, and
+// threads that each capture their own output: no data race (run under ThreadSanitizer in CI) and
+// every line whole, in its own place.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,6 +54,53 @@ TEST(ThreadsTest, ConcurrentVprLinesStayWhole) {
   std::map<std::string, int> expected = {{number_line, kCallsPerThread},
                                          {text_line, kCallsPerThread}};
   EXPECT_TRUE(count_lines(text) == expected) << "lines were garbled or lost";
+}
+
+// Each thread asks and writes through streams of its own, a memory sink and a C stream, while
+// the other does the same: each finds its own text alone, and the process's output gets nothing.
+TEST(ThreadsTest, ThreadsCaptureTheirOwnOutput) {
+  constexpr int kCalls = 2000;
+  struct Captured {
+    std::string memory;
+    std::string file;
+  };
+  auto run = [](const std::string& label, Captured& captured) {
+    std::string replies;
+    for (int i = 0; i < kCalls; ++i) replies += std::to_string(i % 1000) + "\n";  // ungrouped
+    valio::console::StringInput input(replies);
+    valio::console::StringOutput output;
+    std::FILE* file = std::tmpfile();
+    for (int i = 0; i < kCalls; ++i) {
+      double v = 0;
+      valio::VIN(input, output, label, v, "lf", 0, "");
+      valio::vpr(output, label, v, "lf\n");
+      valio::vpr(file, label, v, "lf\n");
+    }
+    captured.memory = output.text();
+    std::rewind(file);
+    for (int c; (c = std::fgetc(file)) != EOF;) captured.file += static_cast<char>(c);
+    std::fclose(file);
+  };
+  auto expected = [](const std::string& label, bool with_prompts) {
+    std::string text;
+    for (int i = 0; i < kCalls; ++i) {
+      if (with_prompts) text += label + " [0] ? ";
+      text += label + " = " + std::to_string(i % 1000) + "\n";
+    }
+    return text;
+  };
+
+  StdoutToFile process_output(testing::TempDir() + "threads_capture_test.out");
+  Captured a, b;
+  std::thread first([&] { run("A", a); });
+  std::thread second([&] { run("B", b); });
+  first.join();
+  second.join();
+  EXPECT_EQ(process_output.text(), "");
+  EXPECT_TRUE(a.memory == expected("A", true)) << "the first thread's capture holds other text";
+  EXPECT_TRUE(b.memory == expected("B", true)) << "the second thread's capture holds other text";
+  EXPECT_TRUE(a.file == expected("A", false)) << "the first thread's file holds other text";
+  EXPECT_TRUE(b.file == expected("B", false)) << "the second thread's file holds other text";
 }
 
 }  // namespace

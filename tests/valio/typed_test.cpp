@@ -186,6 +186,23 @@ TEST(TypedTest, TextArrays) {
   EXPECT_STREQ(full, "a reply of exactly thirty-nine letters!");
 }
 
+// A std::string is a text variable: written as "s" writes an array, read as an array of
+// kTextCapacity is, its current text the default.
+TEST(TypedTest, StdStrings) {
+  ConsoleCapture capture(std::string(45, 'x') + "\n\n");
+  std::string name = "abc";
+  valio::vpr("Name", name, "[%5s]");
+  valio::VIN("Name", name, "s", 0, "");
+  EXPECT_EQ(name, std::string(39, 'x'));  // the reply line's 39 characters
+  valio::VIN("Name", name, "s", 0, "");   // empty: the current text stays
+  EXPECT_EQ(name, std::string(39, 'x'));
+  EXPECT_EQ(valio::format(std::string("a\0b", 3), "s"), "a");  // up to the first NUL, as "%s"
+  valio::vpr("Name", name, "d");
+  valio::VIN("Name", name, "lf", 0, "");
+  EXPECT_EQ(capture.text(), "Name = [  abc]Name [abc] ? Name [" + std::string(39, 'x') +
+                                "] ? vpr ERROR\nName [VIN ERROR\n");
+}
+
 // Whether VIN or vpr takes an argument of type P (a variable is an lvalue, V&) with a spec of
 // type Spec.
 template <typename P, typename Spec = const char*, typename = void>
@@ -215,6 +232,9 @@ static_assert(!VinTakes<const double>::value && !VinTakes<const char[40]>::value
 static_assert(!VinTakes<long long>::value && !VinTakes<bool>::value, "");
 static_assert(!VprTakes<long long>::value && !VprTakes<long double>::value, "");
 static_assert(VprTakes<char[1]>::value && VprTakes<double*>::value && VinTakes<double*>::value, "");
+static_assert(VprTakes<std::string>::value && VinTakes<std::string>::value &&
+                  !VinTakes<const std::string>::value,
+              "");
 
 // A char pointer carries no size, so it would let a reply overrun a small buffer: it does not
 // compile, whether a variable or a value. Converted to void* on purpose it reaches the

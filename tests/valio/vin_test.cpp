@@ -35,6 +35,8 @@ TEST(VinTest, PromptShowsDefaultAndUnit) {
             "Steam pressure [60 psi] ? ");
   EXPECT_EQ((ask<double>("lf", 1000, "", 0, "Strokes per minute").output),
             "Strokes per minute [1,000] ? ");
+  // The default is grouped as vpr groups it: the spec's literal text as it stands.
+  EXPECT_EQ((ask<double>("lf ft.", 1234.5, "", 0, "Q", "u").output), "Q [1,234.5 ft. u] ? ");
   std::string unit(300, 'u');  // any length, shown whole
   EXPECT_EQ((ask<double>("lf", 1.5, "", 0, "L", unit.c_str()).output), "L [1.5 " + unit + "] ? ");
 }
@@ -221,6 +223,100 @@ TEST(VinTest, EndOfInputGivesDefaultsForEveryLaterPrompt) {
   EXPECT_EQ(a, 5);
   EXPECT_EQ(b, 2);
   EXPECT_EQ(c, 3);
+}
+
+// What each call did, told by its result; as a bool it is false only for a refused spec.
+TEST(VinTest, ResultTellsWhatHappened) {
+  using valio::Outcome;
+  const struct {
+    const char* spec;
+    const char* input;
+    Outcome outcome;
+    double stored;
+  } cases[] = {
+      {"lf", "75\n", Outcome::reply, 75},        {"lf", "5", Outcome::reply, 5},  // a last line
+      {"lf", "\n", Outcome::empty, 60},          {"lf", " \t\r\n", Outcome::empty, 60},
+      {"lf", "abc\n", Outcome::unreadable, 60},  {"lf", "", Outcome::ended, 60},
+      {"%lf %lf", "75\n", Outcome::refused, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    ConsoleCapture capture(c.input);
+    double v = -1;
+    const valio::VinResult result = valio::VIN("Q", &v, c.spec, 60, "");
+    EXPECT_EQ(result.outcome, c.outcome);
+    const bool ok = result;  // today's use as a bool
+    EXPECT_EQ(ok, c.outcome != Outcome::refused);
+    EXPECT_EQ(result.took_reply(), c.outcome == Outcome::reply);
+    EXPECT_EQ(result.ended(), c.outcome == Outcome::ended);
+    EXPECT_EQ(v, c.stored);
+  }
+}
+
+// A text keeps its current text for an empty reply; white space is a reply like any other.
+TEST(VinTest, TextResults) {
+  using valio::Outcome;
+  const struct {
+    const char* input;
+    Outcome outcome;
+    const char* stored;
+  } cases[] = {
+      {"xyz\n", Outcome::reply, "xyz"},
+      {"  \n", Outcome::reply, "  "},
+      {"\n", Outcome::empty, "abc"},
+      {"", Outcome::ended, "abc"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    {
+      ConsoleCapture capture(c.input);
+      char name[40] = "abc";
+      EXPECT_EQ(valio::VIN("Name", name, "s", 0, "").outcome, c.outcome);
+      EXPECT_STREQ(name, c.stored);
+    }
+    {
+      ConsoleCapture capture(c.input);
+      std::string name = "abc";
+      EXPECT_EQ(valio::VIN("Name", name, "s", 0, "").outcome, c.outcome);
+      EXPECT_EQ(name, c.stored);
+      EXPECT_EQ(capture.text(), "Name [abc] ? ");
+    }
+  }
+}
+
+// Once the output has failed no prompt is seen and nothing is read: the input counts as ended.
+TEST(VinTest, FailedOutputEndsTheDialogue) {
+  struct FailedOutput final : valio::console::Output {
+    void write(std::string_view) override {}
+    int error() const override { return 5; }
+  } output;
+  valio::console::StringInput input("75\n");
+  double v = 0;
+  EXPECT_TRUE(valio::VIN(input, output, "Q", v, "lf", 60, "").ended());
+  EXPECT_EQ(v, 60);
+  EXPECT_FALSE(input.ended());
+}
+
+// The header's loop: values are read until the input ends.
+TEST(VinTest, ReadsValuesUntilTheInputEnds) {
+  ConsoleCapture capture("1\n2,000\nabc\n\n4");
+  double sum = 0, value = 0;
+  int calls = 0;
+  // Bounded, so that an end never reported fails rather than hangs.
+  for (; calls < 10 && !valio::VIN("Value", value, "lf", 0, "").ended(); ++calls) sum += value;
+  EXPECT_EQ(sum, 2005);
+  EXPECT_EQ(calls, 5);
+}
+
+// An input says when it has ended: at the read that meets its end.
+TEST(VinTest, InputReportsItsEnd) {
+  valio::console::StringInput input("a\nb");
+  char line[8];
+  input.read_line(line, sizeof line);
+  EXPECT_FALSE(input.ended());
+  input.read_line(line, sizeof line);
+  EXPECT_STREQ(line, "b");
+  EXPECT_TRUE(input.ended());
 }
 
 TEST(VinTest, RefusedSpecs) {

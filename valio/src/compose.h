@@ -3,6 +3,7 @@
 // stream in one write.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "valio/console.h"
@@ -22,5 +23,9 @@ void report_unrecognised(console::Message& message, TypeCode code);
 // refused.
 bool compose_vpr(console::Message& message, std::string_view label, const void* address,
                  const Spec& spec);
+
+// What `VIN` does for a std::string, under a spec already checked against it.
+VinResult vin_string(console::Input& input, console::Output& output, std::string_view label,
+                     std::string& text, const Spec& spec);
 
 }  // namespace valio::detail

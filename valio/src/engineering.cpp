@@ -7,9 +7,9 @@
 #include <cstring>
 #include <limits>
 
-#include "chars.h"
 #include "precision.h"
 #include "ten_to_the.h"
+#include "valio/detail/chars.h"
 
 namespace valio::detail {
 namespace {

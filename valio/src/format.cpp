@@ -13,7 +13,7 @@
 #include "precision.h"
 #include "real_chars.h"
 #include "spec.h"
-#include "type_table.h"
+#include "valio/detail/type_table.h"
 #include "valio/valio.h"
 #include "variable.h"
 
@@ -24,12 +24,11 @@ using detail::Conversion;
 using detail::Length;
 
 // The longest text a conversion can give: a field width, or every integer digit of the largest
-// double with a sign, a point and the largest precision; then the literal text, then a comma for
-// every three characters before the point.
+// double with a sign, a point and the largest precision, with a comma for every three characters
+// before the point; then the literal text.
 constexpr std::size_t kLongestConversion = 1 + 309 + 1 + detail::kMaxPrecision;
 static_assert(kLongestConversion >= detail::kMaxFieldWidth, "");
-constexpr std::size_t kLongestUngrouped = kLongestConversion + kMaxSpecLength;
-static_assert(kLongestUngrouped + kLongestUngrouped / 3 < kValueTextCapacity,
+static_assert(kLongestConversion + kLongestConversion / 3 + kMaxSpecLength < kValueTextCapacity,
               "a value text must fit with its commas");
 
 // The integer as printf would see it after converting it to the type the length modifier names.
@@ -172,14 +171,14 @@ bool skips_to_engineering(const Spec& spec, const void* address) {
 
 // When the real formatted at text[at, at + size) carries an exponent, or `known_exponent` says it
 // would, puts its engineering form there instead and sets `last_digit` to the mantissa's last
-// digit, which grouping counts from. Returns the size of what is at `at` now.
+// digit (counted from `at`), which grouping counts from. Returns the size of what is at `at` now.
 std::size_t to_engineering(double value, bool single, bool known_exponent, char* text,
                            std::size_t at, std::size_t size, std::size_t& last_digit) {
   detail::EngineeringText engineering;
   if (!known_exponent && !detail::holds_exponent({text + at, size})) return size;
   if (!detail::engineering_form(value, single, engineering)) return size;
   std::memcpy(text + at, engineering.data, engineering.size);
-  last_digit = at + engineering.mantissa_last_digit;
+  last_digit = engineering.mantissa_last_digit;
   return engineering.size;
 }
 
@@ -209,15 +208,13 @@ bool format_value(const void* address, const Spec& spec, ValueText& text) {
     formatted = to_engineering(detail::load_real(address, code), detail::is_single(code), skip,
                                text.data, n, formatted, last_digit);
   }
-  n += formatted;
-  // An engineering form is grouped before its suffix is added, so that a point or digits in the
-  // suffix cannot move the count into the mantissa.
-  bool engineering = last_digit != detail::kLastDigit;
-  if (engineering) n = detail::group_digits(text.data, n, last_digit);
-  n += detail::unescape(conv.suffix, text.data + n, sizeof text.data - n);
-  if (detail::type_info(code).grouped && !engineering) {
-    n = detail::group_digits(text.data, n, detail::kLastDigit);
+  // Only the conversion's own text is grouped: the literal text round it is copied as it stands,
+  // so a point or digits there cannot move the count ("No.%ld" gives 'No.1,234,567').
+  if (detail::type_info(code).grouped) {
+    formatted = detail::group_digits(text.data + n, formatted, sizeof text.data - n, last_digit);
   }
+  n += formatted;
+  n += detail::unescape(conv.suffix, text.data + n, sizeof text.data - n);
   text.size = n;
   return true;
 }

@@ -4,7 +4,7 @@
 #include <cassert>
 #include <cstring>
 
-#include "chars.h"
+#include "valio/detail/chars.h"
 
 namespace valio::detail {
 namespace {

@@ -13,7 +13,7 @@
 #include <system_error>
 
 #include "c_locale.h"
-#include "chars.h"
+#include "valio/detail/chars.h"
 
 namespace valio::detail {
 namespace {

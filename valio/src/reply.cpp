@@ -5,8 +5,8 @@
 #include <cstring>
 #include <limits>
 
-#include "chars.h"
 #include "scan.h"
+#include "valio/detail/chars.h"
 #include "valio/valio.h"
 #include "variable.h"
 

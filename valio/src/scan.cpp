@@ -12,8 +12,8 @@
 #include <limits>
 #include <system_error>
 
-#include "chars.h"
 #include "real_chars.h"
+#include "valio/detail/chars.h"
 
 namespace valio::detail {
 namespace {

@@ -5,17 +5,11 @@
 #include <cstddef>
 #include <string_view>
 
-#include "chars.h"
+#include "valio/detail/chars.h"
+#include "valio/detail/spec_parse.h"
 #include "valio/valio.h"
 
 namespace valio::detail {
-
-inline constexpr int kMaxFieldWidth = 512;
-inline constexpr int kMaxPrecision = 512;
-
-inline bool has_percent(std::string_view spec) {
-  return contains(spec, '%');
-}
 
 // The first of "eEfFgG" in the spec, or 0.
 char real_letter(std::string_view spec);

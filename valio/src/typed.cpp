@@ -4,7 +4,8 @@
 
 #include <cstring>
 
-#include "type_table.h"
+#include "compose.h"
+#include "valio/detail/type_table.h"
 
 namespace valio::detail {
 namespace {
@@ -31,15 +32,22 @@ Spec spec_for_variable(TypeCode code, std::size_t size, const void* address,
 
 }  // namespace
 
-bool vpr_variable(TypeCode code, std::size_t size, std::string_view label, const void* address,
-                  std::string_view spec) {
-  return valio::vpr(label, address, spec_for_variable(code, size, address, spec));
+bool vpr_variable(console::Output& stream, TypeCode code, std::size_t size, std::string_view label,
+                  const void* address, std::string_view spec) {
+  return valio::vpr(stream, label, address, spec_for_variable(code, size, address, spec));
 }
 
-bool vin_variable(TypeCode code, std::size_t size, std::string_view label, void* address,
-                  std::string_view spec, double default_value, std::string_view unit) {
-  return valio::VIN(label, address, spec_for_variable(code, size, address, spec), default_value,
-                    unit);
+VinResult vin_variable(console::Input& input, console::Output& output, TypeCode code,
+                       std::size_t size, std::string_view label, void* address,
+                       std::string_view spec, double default_value, std::string_view unit) {
+  return valio::VIN(input, output, label, address, spec_for_variable(code, size, address, spec),
+                    default_value, unit);
+}
+
+VinResult vin_string(console::Input& input, console::Output& output, std::string_view label,
+                     std::string& text, std::string_view spec) {
+  return vin_string(input, output, label, text,
+                    spec_for_variable(codes::kText, text.size() + 1, text.c_str(), spec));
 }
 
 std::string format_variable(TypeCode code, std::size_t size, const void* address,

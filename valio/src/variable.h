@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "type_table.h"
+#include "valio/detail/type_table.h"
 
 namespace valio::detail {
 

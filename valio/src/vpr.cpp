@@ -2,8 +2,8 @@
 #include <string>
 
 #include "compose.h"
-#include "valio/console.h"
 #include "spec.h"
+#include "valio/console.h"
 #include "valio/valio.h"
 
 namespace valio {
@@ -77,11 +77,20 @@ TypeCode cf(std::string_view spec) {
 }
 
 bool vpr(std::string_view label, const void* address, std::string_view spec) {
-  return vpr(label, address, parse_spec(spec));
+  return vpr(console::out(), label, address, parse_spec(spec));
 }
 
 bool vpr(std::string_view label, const void* address, const Spec& spec) {
-  console::Message message(console::out());
+  return vpr(console::out(), label, address, spec);
+}
+
+bool vpr(console::Output& stream, std::string_view label, const void* address,
+         std::string_view spec) {
+  return vpr(stream, label, address, parse_spec(spec));
+}
+
+bool vpr(console::Output& stream, std::string_view label, const void* address, const Spec& spec) {
+  console::Message message(stream);
   return detail::compose_vpr(message, label, address, spec);
 }
 

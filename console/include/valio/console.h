@@ -22,7 +22,9 @@
 // destructor; what is written then is flushed when the C library flushes `stdout` at exit.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -55,6 +57,11 @@ class VALIO_API Input {
   // At most cap - 1 bytes are kept; the rest of a longer line is read and dropped. Once the input
   // has ended every call gives an empty line. Returns the number of bytes kept.
   virtual std::size_t read_line(char* line, std::size_t cap);
+
+  // Whether the input has ended (or failed to read): what is left gives only empty lines. Becomes
+  // true at the read that meets the end, which may be the one that took a last line without its
+  // newline.
+  virtual bool ended() const { return ended_; }
 
  protected:
   // Fills `buf` with up to `n` bytes; 0 means the input has ended. The bytes are kept in a buffer
@@ -95,18 +102,58 @@ class VALIO_API StringInput : public Input {
   std::size_t pos_ = 0;
 };
 
+// A C stream of the caller's (stderr, a file, tmpfile()) as an output: each write is one locked
+// operation on the stream, as on the process's own standard output, so that texts from several
+// threads stay whole. Nothing is shared with the process's output: a failed write is this
+// object's `error()`, and `pending_line()` does not see the bytes. The stream stays the caller's.
+class VALIO_API FileOutput final : public Output {
+ public:
+  explicit FileOutput(std::FILE* stream) : stream_(stream) {}
+  void write(std::string_view bytes) override;
+  void flush() override;
+  int error() const override { return error_.load(std::memory_order_relaxed); }
+  void lock() override;
+  void unlock() override;
+
+ private:
+  std::FILE* stream_;
+  std::atomic<int> error_{0};
+};
+
+// A C stream of the caller's as an input, read through the stream's own buffer and never past the
+// end of the line, so that the caller's own reads of the stream find the rest.
+class VALIO_API FileInput final : public Input {
+ public:
+  explicit FileInput(std::FILE* stream) : stream_(stream) {}
+  std::size_t read_line(char* line, std::size_t cap) override;
+  bool ended() const override;
+
+ protected:
+  // Never called: read_line reads the stream itself, without the base class's buffer.
+  std::size_t read_some(char*, std::size_t) override { return 0; }
+
+ private:
+  std::FILE* stream_;
+};
+
+// The streams valio writes to and reads from when the caller names none: the process's standard
+// output and input, or what `redirect` put in their place.
 VALIO_API Output& out();
 VALIO_API Input& in();
 
 // Points the console at other streams; nullptr stands for the process's own. Returns the streams
-// used before (nullptr for the process's own), so they can be put back.
+// used before (nullptr for the process's own), so they can be put back. This is process-wide: it
+// changes `out()` and `in()` for every thread, so it suits a whole program (a web page's terminal,
+// a test run's capture). A thread or a library that wants its text elsewhere hands the stream to
+// the stream-first forms instead (`valio::vpr(stderr, ...)`, `valio::vpr(output, ...)`).
 struct Streams {
   Output* output;
   Input* input;
 };
 VALIO_API Streams redirect(Output* output, Input* input);
 
-// Points the console at other streams for the life of the object, then back at the earlier ones.
+// Points the console at other streams for the life of the object, then back at the earlier ones;
+// process-wide, as `redirect` is.
 class Redirect {
  public:
   Redirect(Output* output, Input* input) : previous_(redirect(output, input)) {}
@@ -152,8 +199,10 @@ class VALIO_API Message {
   char buf_[512];
 };
 
-// Flushes pending output (so a prompt is seen) and reads one reply line. Once output has failed
-// nothing is read: the reply is empty, as at the end of input.
+// Flushes `output` (so a prompt is seen) and reads one reply line from `input`. Once the output
+// has failed nothing is read: the reply is empty, as at the end of input.
+VALIO_API std::size_t read_reply(Output& output, Input& input, char* line, std::size_t cap);
+// The same on `out()` and `in()`.
 VALIO_API std::size_t read_reply(char* line, std::size_t cap);
 
 // Checks the process's standard output as a careful program does before it exits: flushes it,

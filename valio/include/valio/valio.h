@@ -14,7 +14,8 @@
 // against the spec: `valio::vpr("Total", pressure, "lf")`.
 //
 // A spec is bare ("lf", "d", "hu", "c", "s", "le") or full ("%8.2lf", "%5d"). `cf` classifies it
-// from the letters found anywhere in it, so literal text inside a full spec takes part.
+// from the letters found anywhere in it, so literal text inside a full spec takes part: the 'h'
+// and 'p' of "%.2lf hp" make it code 8 (a float), not 9, and a double needs "%.2lf HP".
 //
 // Type codes and the variable each one names (valio::codes gives them names, kChar to kDouble):
 //
@@ -33,7 +34,9 @@
 //
 // Values are written with '.' as the decimal point whatever the locale. Reals written with a bare
 // spec get their decimals from `prec`; the integer digits of codes 4 to 9 are grouped in threes
-// with commas ('1,234,567.25').
+// with commas ('1,234,567.25'). Only the conversion's own text is grouped: the spec's literal text
+// before and after it is copied as it stands, points and digits included ("No.%ld" writes
+// 'No.1,234,567', "%.2lf." '1,234,567.25.').
 //
 // A real whose formatted number carries an exponent letter (the 'e' and 'g' conversions) is
 // written in engineering form instead: a mantissa from 1 to below 1000 with the decimals `prec`
@@ -50,7 +53,8 @@
 // unrecognised one: `vpr` writes the line "vpr ERROR", `VIN` the line "VIN ERROR".
 //
 // Every routine writes through `console::out()` and reads through `console::in()`: by default the
-// C library's stdout and stdin, shared with the rest of the program (see valio/console.h). Each
+// C library's stdout and stdin, shared with the rest of the program (see valio/console.h); the
+// stream-first forms (`vpr(stderr, ...)`, `VIN(input, output, ...)`) take the caller's. Each
 // `vpr` and `VIN` call hands its text to the stream in one write, so calls from several threads
 // are as safe as printf calls and each call's text stays whole. No routine keeps state between
 // calls, and none but `format` allocates memory; they may be called from the constructors and
@@ -62,9 +66,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "valio/console.h"
 #include "valio/export.h"
 #include "valio/spec.h"
 
@@ -89,13 +95,80 @@ VALIO_API int prec(const void* address, std::string_view spec);
 VALIO_API bool vpr(std::string_view label, const void* address, std::string_view spec);
 VALIO_API bool vpr(std::string_view label, const void* address, const Spec& spec);  // parsed once
 
+// The same to a stream of the caller's, named first as `std::fprintf` names it: a C stream
+// (`stderr`, a file) or any `console::Output`. The call's text reaches the stream in one write,
+// under the stream's lock for a C stream; nothing process-wide is used, so threads that each write
+// to their own stream share nothing (a `console::StringOutput` each, to capture them apart).
+VALIO_API bool vpr(console::Output& stream, std::string_view label, const void* address,
+                   std::string_view spec);
+VALIO_API bool vpr(console::Output& stream, std::string_view label, const void* address,
+                   const Spec& spec);
+inline bool vpr(std::FILE* stream, std::string_view label, const void* address,
+                std::string_view spec) {
+  console::FileOutput output(stream);
+  return vpr(output, label, address, spec);
+}
+inline bool vpr(std::FILE* stream, std::string_view label, const void* address, const Spec& spec) {
+  console::FileOutput output(stream);
+  return vpr(output, label, address, spec);
+}
+
+// What a `VIN` call did. Tested as a bool it is false exactly when the spec was refused, as the
+// result of earlier versions was, so `if (!valio::VIN(...))` keeps its meaning.
+enum class Outcome : unsigned char {
+  reply,       // the reply was stored
+  empty,       // the reply was empty (or only white space): the default was stored
+  unreadable,  // the reply gave no value ('abc' for a number): the default was stored
+  ended,       // the input had ended or failed (or the output had, so nothing was asked): the
+               // default was stored; every later call on that input ends so too
+  refused,     // the spec was refused: "VIN ERROR" was written, nothing read or stored
+};
+
+struct VinResult {
+  Outcome outcome = Outcome::refused;
+
+  constexpr operator bool() const { return outcome != Outcome::refused; }  // NOLINT: on purpose
+  // Whether the reply was stored, rather than the default (or nothing).
+  constexpr bool took_reply() const { return outcome == Outcome::reply; }
+  // Whether the input had ended: the loop that reads values until then stops here.
+  constexpr bool ended() const { return outcome == Outcome::ended; }
+};
+
 // Prompts 'label [default unit] ? ', reads one reply line and stores it into the variable, or the
-// default when the reply yields no value. For text variables the current text is the default.
-// Returns false when the spec is refused: the line "VIN ERROR" is written and nothing is read.
-VALIO_API bool VIN(std::string_view label, void* address, std::string_view spec,
-                   double default_value, std::string_view unit);
-VALIO_API bool VIN(std::string_view label, void* address, const Spec& spec, double default_value,
-                   std::string_view unit);  // parsed once
+// default when the reply yields no value. For text variables the current text is the default,
+// kept for an empty reply. The spec is refused as `vpr` refuses it: the line "VIN ERROR" is
+// written and nothing is read.
+//
+// Reading values until the input ends:
+//
+//   double sum = 0, value = 0;
+//   while (!valio::VIN("Value", value, "lf", 0, "").ended()) sum += value;
+VALIO_API VinResult VIN(std::string_view label, void* address, std::string_view spec,
+                        double default_value, std::string_view unit);
+VALIO_API VinResult VIN(std::string_view label, void* address, const Spec& spec,
+                        double default_value, std::string_view unit);  // parsed once
+
+// The same on streams of the caller's: the reply from `input`, the prompt to `output`, which is
+// flushed before the reply is read. A C stream is read through its own buffer and never past the
+// reply line, so the caller's own reads of it find the rest.
+VALIO_API VinResult VIN(console::Input& input, console::Output& output, std::string_view label,
+                        void* address, std::string_view spec, double default_value,
+                        std::string_view unit);
+VALIO_API VinResult VIN(console::Input& input, console::Output& output, std::string_view label,
+                        void* address, const Spec& spec, double default_value,
+                        std::string_view unit);
+inline VinResult VIN(std::FILE* input, std::FILE* output, std::string_view label, void* address,
+                     std::string_view spec, double default_value, std::string_view unit) {
+  console::FileInput in(input);
+  console::FileOutput out(output);
+  return VIN(in, out, label, address, spec, default_value, unit);
+}
+inline VinResult VIN(std::FILE* input, std::FILE* output, std::string_view label, void* address,
+                     const Spec& spec, double default_value, std::string_view unit) {
+  console::FileInput in(input);
+  console::FileOutput out(output);
+  return VIN(in, out, label, address, spec, default_value, unit);
+}
 
 // The text `vpr` would write for the variable with an empty label, newline included, as a string
 // (for a log line or a window's label); an empty string, with nothing written, when the spec is
