@@ -115,7 +115,9 @@ windows-package: ## the Windows zip
 	cd $(WINDOWS_DIR) && cpack
 
 # The web page: `make web` builds it with emscripten into WEB_DIR/site, `make web-test` tests it
-# in headless Chromium against the program. They need emscripten, nodejs and npm (and chromium).
+# in headless Chromium and Firefox ESR against the program. They need emscripten, nodejs and npm
+# (and chromium and firefox-esr: STEAMHP_WEB_PACKAGES and STEAMHP_WEB_TEST_PACKAGES in
+# tools/deps.sh).
 WEB_DIR ?= build-web
 
 .PHONY: web web-test

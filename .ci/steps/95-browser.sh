@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The web page: built with emscripten, served on 127.0.0.1 and driven in headless Chromium, its
-# run() compared byte for byte with the program's piped output and one dialogue typed into its
-# terminal. The screenshot of the finished dialogue and the sizes and time to the first prompt
-# are kept in build-web/artifacts.
+# The web page: built with emscripten, served on 127.0.0.1 and driven in headless Chromium and in
+# Firefox ESR, its run() compared byte for byte with the program's piped output and dialogues
+# typed, edited, pasted and linked into its terminal, on a desktop and on phone screens, online
+# and offline, with axe's accessibility checks. The screenshots (desktop, phones, print), axe's
+# results and the sizes and times to the first prompt are kept in build-web/artifacts.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . .ci/lib.sh
