@@ -10,7 +10,8 @@
 # usable for `make` and the run command, and the Debian packages build without their tests
 # (DEB_BUILD_OPTIONS=nocheck). After them: the uninstall command empties the prefix the
 # README's install command filled, and the Debian packages pass lintian --pedantic with
-# no error or warning, install with apt-get, and the program and a consumer of the library run.
+# no error or warning, install with apt-get, and the program and a consumer of the library run;
+# a user without sudo is told the command an administrator should run.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . .ci/lib.sh
@@ -208,6 +209,17 @@ on_machine "$work/root" root "$tree" "cmake -S tests/consumer/cmake -B /tmp/cons
   { cat "$work/consumer.log" >&2; fail "the consumer of the installed packages"; }
 [ "$(chroot "$work/root" /tmp/consumer/consumer </dev/null)" = "$cmake_consumer_output" ] ||
   fail "the consumer of the installed packages wrote something else"
+
+say "root machine, a user without sudo: the command an administrator should run"
+chroot "$work/root" useradd -m plainuser
+copy_tree "$work/root" /home/plainuser/steamhp plainuser
+if on_machine "$work/root" plainuser /home/plainuser/steamhp "sh tools/build.sh deps bench" \
+  </dev/null >"$work/no-sudo.log" 2>&1; then
+  fail "a user without sudo installed packages"
+fi
+grep -qx "  apt-get update && apt-get install -y --no-install-recommends $STEAMHP_BENCH_PACKAGES" \
+  "$work/no-sudo.log" || { cat "$work/no-sudo.log" >&2; fail "no command for an administrator"; }
+sed 's/^/  /' "$work/no-sudo.log"
 
 say "as a user with sudo: the README's commands"
 new_machine "$work/user"
