@@ -14,7 +14,7 @@
 
 namespace {
 
-// Yellow text on green, on a cleared 80-column screen.
+// Yellow text on green, on a cleared screen (of whatever width the terminal has).
 constexpr steamhp::screen::ScreenColours kColours = {2, 14};
 
 void scrinit() {
@@ -91,8 +91,12 @@ int main(int argc, char* argv[]) {
   if (command.action == steamhp::Action::csv) return run_csv(command.explain);
   if (command.action != steamhp::Action::dialogue) return answer(command);
   scrinit();
-  const steamhp::Engine engine = steamhp::run_dialogue();
-  if (command.explain) valio::console::write(steamhp::explanation(engine));
+  {
+    steamhp::screen::RecordedDialogue dialogue;
+    const steamhp::Engine engine = steamhp::run_dialogue();
+    if (command.explain) valio::console::write(steamhp::explanation(engine));
+  }
   steamhp::screen::reset_terminal_at_exit();
+  steamhp::screen::hold_own_window();
   return finish(0);
 }

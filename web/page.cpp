@@ -4,8 +4,10 @@
 // The dialogue and the library run unchanged; only the console's streams differ. The terminal's
 // output hands each write to the page, which draws it; the terminal's input waits, through
 // Asyncify, for the line the user types and enters, so that the library's blocking read of a
-// reply stays as it is. steamhp_run serves the page's run(): the dialogue over given reply lines,
-// its text collected as a pipe would receive it.
+// reply stays as it is. Each dialogue's end hands the page the working behind its results, the
+// text `steamhp --explain` writes after them. steamhp_run serves the page's run(): the dialogue
+// over given reply lines, its text collected as a pipe would receive it (with --explain's text
+// after it when asked).
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
@@ -15,12 +17,15 @@
 
 #include "valio/console.h"
 #include "dialogue.h"
+#include "explain.h"
 
-// The page's side, in page.js: draw bytes, hand over typed bytes, hear of the dialogue's end and
-// of run()'s result. The bytes are copied out of the module's memory before it can change.
+// The page's side, in page.js: draw bytes, hand over typed bytes, hear of the dialogue's end (with
+// its working) and of run()'s result. The bytes are copied out of the module's memory before it
+// can change.
 EM_JS(void, page_show, (const char* bytes, std::size_t size),
       { Module["show"](HEAPU8.slice(bytes, bytes + size)); });
-EM_JS(void, page_dialogue_ended, (), { Module["dialogueEnded"](); });
+EM_JS(void, page_dialogue_ended, (const char* working, std::size_t size),
+      { Module["dialogueEnded"](HEAPU8.slice(working, working + size)); });
 EM_JS(void, page_ran, (const char* bytes, std::size_t size),
       { Module["ran"](HEAPU8.slice(bytes, bytes + size)); });
 // Waits for up to `capacity` bytes that the user has entered (whole lines, each with its
@@ -54,21 +59,24 @@ std::optional<TerminalInput> terminal_input;
 
 extern "C" {
 
-// One dialogue on the terminal; returns to the page at each wait for a reply.
+// One dialogue on the terminal; returns to the page at each wait for a reply. The working is
+// handed over rather than written: the page shows it apart from the terminal, when asked.
 EMSCRIPTEN_KEEPALIVE void steamhp_dialogue() {
   terminal_input.emplace();
   valio::console::Redirect terminal(&terminal_output, &*terminal_input);
-  steamhp::run_dialogue();
-  page_dialogue_ended();
+  const std::string working = steamhp::explanation(steamhp::run_dialogue());
+  page_dialogue_ended(working.data(), working.size());
 }
 
-// The dialogue over `size` bytes of reply lines; its text goes to the page in one piece.
-EMSCRIPTEN_KEEPALIVE void steamhp_run(const char* replies, std::size_t size) {
+// The dialogue over `size` bytes of reply lines, and with `explain` its working after it, as the
+// program writes them with --explain; the text goes to the page in one piece.
+EMSCRIPTEN_KEEPALIVE void steamhp_run(const char* replies, std::size_t size, bool explain) {
   valio::console::StringOutput text;
   valio::console::StringInput lines(std::string(replies, size));
   {
     valio::console::Redirect pipe(&text, &lines);
-    steamhp::run_dialogue();
+    const steamhp::Engine engine = steamhp::run_dialogue();
+    if (explain) valio::console::write(steamhp::explanation(engine));
   }
   page_ran(text.text().data(), text.text().size());
 }

@@ -5,8 +5,9 @@
 //
 // Pieces, each on its own below: the palettes, the terminal and its fit to the page, the line
 // editor, the text a screen reader is given, the dialogue's input, the controls under the
-// terminal, and the link that carries replies. A new control goes in #controls (index.html) with
-// its listener in the controls section; a new block of text goes after #terminal.
+// terminal and the working they show, and the link that carries replies. A new control goes in
+// #controls (index.html) with its listener in the controls section; a new block of text goes
+// after #terminal, or under the controls as #working does.
 'use strict';
 
 (() => {
@@ -424,7 +425,7 @@
       hear(bytes);
     },
     typed: waitForReply,
-    dialogueEnded: () => dialogueEnded(),
+    dialogueEnded: (working) => dialogueEnded(decoder.decode(working)),
     ran: (bytes) => {
       ranText = decoder.decode(bytes);
     },
@@ -465,6 +466,7 @@
     });
     lineSoFar = '';
     said.replaceChildren();
+    setWorking('');
     terminal.reset();
     terminal.write('\x1b[?25h');
     terminal.focus();
@@ -473,9 +475,10 @@
     });
     ++dialogues;
     m._steamhp_dialogue();
-    await running;
+    const working = await running;
     running = null;
     if (dialogue.abandoned) return;
+    setWorking(working);
     dialogue.state = 'ended';
     terminal.write('\x1b[?25l'); // no cursor once there is nothing to type
     input.setAttribute('aria-label', 'Press Enter to run again');
@@ -528,6 +531,24 @@
     }
   });
 
+  // "Show the working" shows, under the controls, the text `steamhp --explain` writes after the
+  // results of the dialogue that ended last, without the empty line that parts it from them. It
+  // is read under its heading, not announced.
+  const showWorking = document.getElementById('show-working');
+  const workingBlock = document.getElementById('working');
+  const workingText = document.getElementById('working-text');
+  const workingPending = document.getElementById('working-pending');
+  function setWorking(text) {
+    workingText.textContent = text.replace(/^\n/, '');
+    workingText.hidden = text === '';
+    workingPending.hidden = text !== '';
+  }
+  function showOrHideWorking() {
+    workingBlock.hidden = !showWorking.checked;
+  }
+  showWorking.addEventListener('change', showOrHideWorking);
+  showOrHideWorking(); // the box may come ticked, kept by the browser over a reload
+
   window.addEventListener('load', () => fit());
   module.then(
     () => {
@@ -545,13 +566,14 @@
   // ---- For tests and scripts ------------------------------------------------------------------
   window.steamhp = {
     // What the program writes to a pipe when `replies` (the reply lines as one text) are its
-    // input. The page's own dialogue may be waiting for a line meanwhile; it is not disturbed.
-    async run(replies) {
+    // input, and run with --explain when `explain`. The page's own dialogue may be waiting for a
+    // line meanwhile; it is not disturbed.
+    async run(replies, { explain = false } = {}) {
       const m = await module;
       const bytes = encoder.encode(String(replies));
       const at = m._malloc(bytes.length + 1);
       m.HEAPU8.set(bytes, at);
-      m._steamhp_run(at, bytes.length);
+      m._steamhp_run(at, bytes.length, explain);
       m._free(at);
       return ranText;
     },

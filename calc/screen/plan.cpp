@@ -14,14 +14,6 @@ std::string ecma48_colour(int base, AnsiColour colour) {
 
 }  // namespace
 
-bool Sequence::assign(std::string_view bytes) {
-  size_ = 0;
-  if (bytes.size() > kCapacity) return false;
-  std::memcpy(bytes_, bytes.data(), bytes.size());
-  size_ = bytes.size();
-  return true;
-}
-
 std::string without_padding(std::string_view capability) {
   std::string out;
   while (!capability.empty()) {
@@ -48,7 +40,6 @@ ScreenRequest requested_screen(const Environment& environment, UnsetTerm unset_t
 
 ScreenPlan ecma48_plan(bool colour_wanted, ScreenColours colours) {
   ScreenPlan plan;
-  plan.columns80.assign(kColumns80);
   plan.clear.assign("\x1b[H\x1b[2J");
   if (!colour_wanted) return plan;
   plan.colours.assign(ecma48_colour(40, ansi_colour(colours.background)) +
@@ -58,16 +49,95 @@ ScreenPlan ecma48_plan(bool colour_wanted, ScreenColours colours) {
   return plan;
 }
 
-std::string setup_sequence(const ScreenPlan& plan, WindowSize size) {
-  std::string bytes;
-  bytes.append(plan.columns80.view()).append(plan.colours.view()).append(plan.clear.view());
-  if (plan.paint) {
-    std::size_t cells =
-        static_cast<std::size_t>(size.rows) * static_cast<std::size_t>(size.columns);
-    bytes.append(plan.last_cell_scrolls ? cells - 1 : cells, ' ');
-    bytes.append(plan.home.view());
+WindowSize known_size(WindowSize size) {
+  if (size.rows > 0 && size.columns > 0) return size;
+  return {25, 80};
+}
+
+namespace {
+
+// A UTF-8 continuation byte adds to the character before it, in the same cell.
+bool starts_cell(unsigned char byte) {
+  return (byte & 0xC0) != 0x80;
+}
+
+int cells_of(std::string_view text) {
+  int cells = 0;
+  for (char c : text) cells += starts_cell(static_cast<unsigned char>(c)) ? 1 : 0;
+  return cells;
+}
+
+}  // namespace
+
+ScreenRows lay_out(std::string_view text, WindowSize size) {
+  size = known_size(size);
+  std::vector<std::string> rows(1);
+  int cells = 0;  // in the last row
+  auto put = [&](char c) {
+    if (starts_cell(static_cast<unsigned char>(c))) {
+      if (cells == size.columns) {
+        rows.emplace_back();
+        cells = 0;
+      }
+      ++cells;
+    }
+    rows.back() += c;
+  };
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      rows.emplace_back();
+      cells = 0;
+    } else if (byte < 0x20 || byte == 0x7f) {
+      put('^');
+      put(static_cast<char>(byte ^ 0x40));
+    } else {
+      put(c);
+    }
   }
+  // A full last row leaves the cursor at the start of the next.
+  if (cells == size.columns) {
+    rows.emplace_back();
+    cells = 0;
+  }
+  const std::size_t shown = static_cast<std::size_t>(size.rows);
+  if (rows.size() > shown) rows.erase(rows.begin(), rows.end() - static_cast<long>(shown));
+  return {rows, static_cast<int>(rows.size()) - 1, cells};
+}
+
+std::string screen_sequence(const ScreenPlan& plan, WindowSize size, const ScreenRows& shown,
+                            const CursorAddress& address) {
+  size = known_size(size);
+  std::string bytes;
+  bytes.append(plan.colours.view()).append(plan.clear.view());
+  bool drawn = false;
+  for (int row = 0; row < size.rows; ++row) {
+    std::string_view text;
+    if (static_cast<std::size_t>(row) < shown.rows.size()) text = shown.rows[row];
+    const int cells = cells_of(text);
+    int width = cells;
+    if (plan.paint) {
+      width = row == size.rows - 1 && plan.last_cell_scrolls ? size.columns - 1 : size.columns;
+    }
+    if (width <= 0) continue;
+    bytes.append(address(row, 0)).append(text);
+    if (width > cells) bytes.append(static_cast<std::size_t>(width - cells), ' ');
+    drawn = true;
+  }
+  if (drawn) bytes.append(address(shown.cursor_row, shown.cursor_column));
   return bytes;
+}
+
+std::string setup_sequence(const ScreenPlan& plan, WindowSize size, const CursorAddress& address) {
+  return screen_sequence(plan, size, {}, address);
+}
+
+std::string ecma48_cursor_address(int row, int column) {
+  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+}
+
+bool holds_window_open(const ConsoleFacts& facts) {
+  return facts.input_is_console && facts.output_is_console && facts.attached_processes == 1;
 }
 
 }  // namespace steamhp::screen

@@ -4,25 +4,52 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace steamhp::screen {
 
-// A short control sequence in fixed storage, so that a signal handler can write it.
-class Sequence {
+// Text in fixed storage of N bytes: a signal handler can write it, and a program killed by a
+// signal leaves nothing of it on the heap.
+template <std::size_t N>
+class FixedText {
  public:
-  static constexpr std::size_t kCapacity = 64;
+  static constexpr std::size_t kCapacity = N;
 
   // Replaces the bytes; false (and empty) when they do not fit.
-  bool assign(std::string_view bytes);
+  bool assign(std::string_view bytes) {
+    size_ = 0;
+    if (bytes.size() > N) return false;
+    append_keeping_end(bytes);
+    return true;
+  }
+  // Appends the bytes; where the text would outgrow the storage, its oldest bytes go.
+  void append_keeping_end(std::string_view bytes) {
+    if (bytes.size() >= N) {
+      bytes.remove_prefix(bytes.size() - N);
+      size_ = 0;
+    }
+    if (size_ + bytes.size() > N) {
+      std::size_t drop = size_ + bytes.size() - N;
+      std::memmove(bytes_, bytes_ + drop, size_ - drop);
+      size_ -= drop;
+    }
+    std::memcpy(bytes_ + size_, bytes.data(), bytes.size());
+    size_ += bytes.size();
+  }
   std::string_view view() const { return {bytes_, size_}; }
   bool empty() const { return size_ == 0; }
 
  private:
-  char bytes_[kCapacity] = {};
+  char bytes_[N] = {};
   std::size_t size_ = 0;
 };
+
+// A short control sequence.
+using Sequence = FixedText<64>;
 
 // The PC palette indexes of the screen's colours.
 struct ScreenColours {
@@ -30,17 +57,18 @@ struct ScreenColours {
   int text;
 };
 
-// What the program sends, in this order: the 80-column request, the colours, the clear; where the
-// terminal's clear leaves its default background, a space over every cell and the cursor home;
-// at the end, the attributes reset. An empty `clear` means nothing is sent at all, and empty
-// `colours` no colour (and no reset).
+// What the program sends, in this order: the colours, the clear; where the terminal's clear leaves
+// its default background, spaces over every cell, row by row at the cursor address of each row's
+// start (never one run across rows, which a terminal that keeps lines, as tmux and screen do,
+// would take for one long line and wrap again when its size changes); at the end, the attributes
+// reset. An empty `clear` means nothing is sent at all, and empty `colours` no colour (and no
+// reset). The terminal's column mode is left as it is.
 struct ScreenPlan {
-  Sequence columns80;
   Sequence colours;
   Sequence clear;
   bool paint = false;
   bool last_cell_scrolls = false;  // writing the bottom-right cell would scroll the screen
-  Sequence home;
+  Sequence cup;                    // the terminal's cursor address, its parameters not applied
   Sequence reset;
   // The colours as a PC text attribute (background * 16 + text), for a console that takes
   // attributes rather than sequences; -1 for none.
@@ -50,8 +78,6 @@ struct ScreenPlan {
   bool sets_colours() const { return !colours.empty(); }
 };
 
-// DECCOLM reset: asks a VT-compatible terminal for 80 columns. Most emulators ignore it.
-inline constexpr std::string_view kColumns80 = "\x1b[?3l";
 // SGR 0, for an entry without sgr0.
 inline constexpr std::string_view kAttributesOff = "\x1b[0m";
 
@@ -85,8 +111,45 @@ struct WindowSize {
   int columns;
 };
 
-// The bytes of the set-up: 80 columns, colours, clear and, where planned, the painting.
-std::string setup_sequence(const ScreenPlan& plan, WindowSize size);
+// The size to use for a terminal that reports `size`: 80x25 where either side is unknown (0 or
+// less).
+WindowSize known_size(WindowSize size);
+
+// What the screen shows of a text written from its top-left cell: the last `size.rows` rows of
+// its lines, each broken at `size.columns` cells, and the cell after its end. Control bytes are
+// shown as the terminal's echo shows them (^C); a UTF-8 character takes one cell.
+struct ScreenRows {
+  std::vector<std::string> rows;
+  int cursor_row = 0;
+  int cursor_column = 0;
+};
+ScreenRows lay_out(std::string_view text, WindowSize size);
+
+// The cursor address of a cell (row and column from 0) in the terminal's own sequence.
+using CursorAddress = std::function<std::string(int row, int column)>;
+
+// ECMA-48's cursor position (CUP), as a console with virtual-terminal processing takes it.
+std::string ecma48_cursor_address(int row, int column);
+
+// The bytes that draw `shown` on a whole screen of `size`: colours, clear, each row's text at its
+// row's address (padded with spaces to the full row where the plan paints), then the cursor at
+// its cell. Nothing after the clear where there is nothing to draw and no painting.
+std::string screen_sequence(const ScreenPlan& plan, WindowSize size, const ScreenRows& shown,
+                            const CursorAddress& address);
+
+// The bytes of the set-up: the screen_sequence of an empty screen.
+std::string setup_sequence(const ScreenPlan& plan, WindowSize size, const CursorAddress& address);
+
+// Whether, on Windows, the program keeps its console window open after the results until Enter
+// is pressed: only in a console of its own (no other process attached to it, as when it was
+// started from Explorer), with both standard streams on that console.
+struct ConsoleFacts {
+  bool input_is_console;
+  bool output_is_console;
+  unsigned attached_processes;  // GetConsoleProcessList's count, 0 when unknown
+};
+bool holds_window_open(const ConsoleFacts& facts);
+inline constexpr std::string_view kCloseQuestion = "Press Enter to close.";
 
 // A capability's text without its padding (the `$<5>` delays that real hardware terminals needed,
 // which would otherwise be written as they stand or as NUL bytes).

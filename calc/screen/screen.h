@@ -6,6 +6,7 @@
 #pragma once
 
 #include "screen/plan.h"
+#include "screen/record.h"
 
 namespace steamhp::screen {
 
@@ -24,6 +25,29 @@ void guard_terminal(const ScreenPlan& plan, bool output_is_terminal);
 // Sends the set-up once the program may (a program started in the background of a job-control
 // shell waits, stopped, for `fg`); sends nothing where it cannot wait.
 void set_up_screen(const ScreenPlan& plan);
+
+// Returns once a reply line can be read from standard input. On POSIX systems, on a terminal whose
+// screen was set up, it waits for the line itself and meanwhile, each time the terminal's size
+// changes while the program is in the foreground, draws the whole screen again from `record`:
+// the new area in the program's colours and the dialogue so far, the cursor after the prompt.
+// (SIGWINCH only wakes it; the drawing is done here, not in a signal handler.)
+void await_reply(const ScreenRecord& record);
+
+// What follows each move of the dialogue to a new line: where the plan paints (the terminal erases
+// in its default colours), spaces over the row the cursor has come to and a carriage return, so
+// that a row scrolled in at the bottom (on a screen shorter than the dialogue) is in the colours
+// too; elsewhere nothing.
+std::string new_row_paint();
+
+// Whether a reply that met the end of input leaves the prompt's line open on the screen: standard
+// input is a POSIX terminal, which echoes nothing for Ctrl-D. (A Windows console echoes the Enter
+// after Ctrl-Z.)
+bool input_end_leaves_line_open();
+
+// At the very end, on Windows in a console of its own (holds_window_open): writes "Press Enter to
+// close." (in the console's own colours, which are back by then) and reads one line, so that the
+// window stays until the user has read the results.
+void hold_own_window();
 
 // At the end: the user's colours back, after everything else written, if the program's were set.
 void reset_terminal_at_exit();

@@ -152,10 +152,13 @@ bool next_stream_byte(FILE* stream, char& c) {
 // Reads one line through the stream's own buffer, and never past the end of the line, so that
 // the caller's own reads find the rest. A closed or unreadable input ends like an empty one.
 std::size_t read_stream_line(FILE* stream, char* line, std::size_t cap) {
+  // A failed read is the end of the input, and its errno (EBADF, EIO) not the caller's.
+  int saved_errno = errno;
   lock_stream(stream);
   std::size_t kept =
       detail::take_line([stream](char& c) { return next_stream_byte(stream, c); }, line, cap);
   unlock_stream(stream);
+  errno = saved_errno;
   return kept;
 }
 

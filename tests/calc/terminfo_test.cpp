@@ -50,88 +50,80 @@ TEST(ScreenTest, PlanFromTheTerminalsFacts) {
     const char* name;
     TerminfoFacts facts;
     bool colour_wanted;
-    const char* columns80;
     const char* colours;
     const char* clear;
     bool paint;
-    const char* home;
     bool last_cell_scrolls;
     const char* reset;
   } cases[] = {
-      {"eight colours: bright yellow is yellow with bold", eight_colours(), true, "\x1b[?3l",
-       "\x1b[42m\x1b[33m\x1b[1m", "\x1b[H\x1b[J", false, "", false, "\x1b[m"},
+      {"eight colours: bright yellow is yellow with bold", eight_colours(), true,
+       "\x1b[42m\x1b[33m\x1b[1m", "\x1b[H\x1b[J", false, false, "\x1b[m"},
       {"256 colours: the entry's own colour 11", eight_colours_but([](TerminfoFacts& f) {
          f.colors = 256;
          f.setab = kXtermSetab;
          f.setaf = kXtermSetaf;
        }),
-       true, "\x1b[?3l", "\x1b[42m\x1b[93m", "\x1b[H\x1b[J", false, "", false, "\x1b[m"},
+       true, "\x1b[42m\x1b[93m", "\x1b[H\x1b[J", false, false, "\x1b[m"},
       {"no bold: plain yellow", eight_colours_but([](TerminfoFacts& f) { f.bold.clear(); }), true,
-       "\x1b[?3l", "\x1b[42m\x1b[33m", "\x1b[H\x1b[J", false, "", false, "\x1b[m"},
-      {"colour not wanted", eight_colours(), false, "\x1b[?3l", "", "\x1b[H\x1b[J", false, "",
-       false, ""},
+       "\x1b[42m\x1b[33m", "\x1b[H\x1b[J", false, false, "\x1b[m"},
+      {"colour not wanted", eight_colours(), false, "", "\x1b[H\x1b[J", false, false, ""},
       {"fewer than eight colours", eight_colours_but([](TerminfoFacts& f) { f.colors = 2; }), true,
-       "\x1b[?3l", "", "\x1b[H\x1b[J", false, "", false, ""},
+       "", "\x1b[H\x1b[J", false, false, ""},
       {"no way to set the background", eight_colours_but([](TerminfoFacts& f) { f.setab.clear(); }),
-       true, "\x1b[?3l", "", "\x1b[H\x1b[J", false, "", false, ""},
+       true, "", "\x1b[H\x1b[J", false, false, ""},
       {"no clear: home then erase to the end",
-       eight_colours_but([](TerminfoFacts& f) { f.clear.clear(); }), true, "\x1b[?3l",
-       "\x1b[42m\x1b[33m\x1b[1m", "\x1b[H\x1b[J", false, "", false, "\x1b[m"},
+       eight_colours_but([](TerminfoFacts& f) { f.clear.clear(); }), true,
+       "\x1b[42m\x1b[33m\x1b[1m", "\x1b[H\x1b[J", false, false, "\x1b[m"},
       {"no way to clear: nothing at all", eight_colours_but([](TerminfoFacts& f) {
          f.clear.clear();
          f.ed.clear();
        }),
-       true, "", "", "", false, "", false, ""},
-      {"no back-colour erase: painted, then home",
-       eight_colours_but([](TerminfoFacts& f) { f.bce = false; }), true, "\x1b[?3l",
-       "\x1b[42m\x1b[33m\x1b[1m", "\x1b[H\x1b[J", true, "\x1b[H", false, "\x1b[m"},
-      {"no back-colour erase, no home: home by cup; wrapping at once",
-       eight_colours_but([](TerminfoFacts& f) {
+       true, "", "", false, false, ""},
+      {"no back-colour erase: painted", eight_colours_but([](TerminfoFacts& f) { f.bce = false; }),
+       true, "\x1b[42m\x1b[33m\x1b[1m", "\x1b[H\x1b[J", true, false, "\x1b[m"},
+      {"no back-colour erase, wrapping at once", eight_colours_but([](TerminfoFacts& f) {
          f.bce = false;
          f.xenl = false;
-         f.home.clear();
        }),
-       true, "\x1b[?3l", "\x1b[42m\x1b[33m\x1b[1m", "\x1b[H\x1b[J", true, "\x1b[1;1H", true,
-       "\x1b[m"},
+       true, "\x1b[42m\x1b[33m\x1b[1m", "\x1b[H\x1b[J", true, true, "\x1b[m"},
+      {"no back-colour erase, no cursor address: rows cannot be painted",
+       eight_colours_but([](TerminfoFacts& f) {
+         f.bce = false;
+         f.cup.clear();
+       }),
+       true, "\x1b[42m\x1b[33m\x1b[1m", "\x1b[H\x1b[J", false, false, "\x1b[m"},
       {"no sgr0: SGR 0; padding dropped", eight_colours_but([](TerminfoFacts& f) {
          f.sgr0.clear();
          f.clear = "\x1b[H\x1b[J$<50>";
        }),
-       true, "\x1b[?3l", "\x1b[42m\x1b[33m\x1b[1m", "\x1b[H\x1b[J", false, "", false, "\x1b[0m"},
-      {"not an ECMA-48 terminal: no 80-column request",
+       true, "\x1b[42m\x1b[33m\x1b[1m", "\x1b[H\x1b[J", false, false, "\x1b[0m"},
+      {"not an ECMA-48 terminal",
        [] {
          TerminfoFacts f;
          f.clear = "\x1a";
          return f;
        }(),
-       true, "", "", "\x1a", false, "", false, ""},
+       true, "", "\x1a", false, false, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ScreenPlan plan = steamhp::screen::plan_screen(c.facts, c.colour_wanted, kGreenYellow);
-    EXPECT_EQ(plan.columns80.view(), c.columns80);
     EXPECT_EQ(plan.colours.view(), c.colours);
     EXPECT_EQ(plan.clear.view(), c.clear);
     EXPECT_EQ(plan.paint, c.paint);
     if (plan.paint) {
-      EXPECT_EQ(plan.home.view(), c.home);
       EXPECT_EQ(plan.last_cell_scrolls, c.last_cell_scrolls);
     }
     EXPECT_EQ(plan.reset.view(), c.reset);
+    EXPECT_EQ(plan.cup.view(), plan.clear.empty() ? "" : c.facts.cup);
   }
 }
 
-TEST(ScreenTest, PaintingCoversEveryCellThenHomes) {
-  TerminfoFacts facts = eight_colours();
-  facts.bce = false;
-  ScreenPlan plan = steamhp::screen::plan_screen(facts, true, kGreenYellow);
-  const std::string head = "\x1b[?3l\x1b[42m\x1b[33m\x1b[1m\x1b[H\x1b[J";
-  EXPECT_EQ(steamhp::screen::setup_sequence(plan, {25, 80}),
-            head + std::string(2000, ' ') + "\x1b[H");
-  EXPECT_EQ(steamhp::screen::setup_sequence(plan, {3, 7}), head + std::string(21, ' ') + "\x1b[H");
-  facts.xenl = false;  // the bottom-right cell would scroll the screen: left out
-  plan = steamhp::screen::plan_screen(facts, true, kGreenYellow);
-  EXPECT_EQ(steamhp::screen::setup_sequence(plan, {3, 7}), head + std::string(20, ' ') + "\x1b[H");
+TEST(ScreenTest, CursorAddressFromTheEntry) {
+  steamhp::screen::CursorAddress address =
+      steamhp::screen::cursor_address("\x1b[%i%p1%d;%p2%dH$<5>");
+  EXPECT_EQ(address(0, 0), "\x1b[1;1H");
+  EXPECT_EQ(address(24, 79), "\x1b[25;80H");
 }
 
 // The whole decision for a process: its environment and the terminal's entry in the terminfo
@@ -141,28 +133,34 @@ class ScreenFromTerminfo : public testing::Test {
   static void SetUpTestSuite() { setenv("TERMINFO", STEAMHP_TEST_TERMINFO, 1); }
 };
 
+// Every row of 25x80 painted from its first cell, `last` the width of the bottom row; the cursor
+// home at the end.
+std::string painted_rows(int last = 80) {
+  std::string bytes;
+  for (int row = 1; row <= 25; ++row) {
+    bytes += "\x1b[" + std::to_string(row) + ";1H" + std::string(row == 25 ? last : 80, ' ');
+  }
+  return bytes + "\x1b[1;1H";
+}
+
 TEST_F(ScreenFromTerminfo, SequencesPerTerminal) {
-  const std::string painted(2000, ' ');
+  const std::string painted = painted_rows();
   const struct {
     steamhp::screen::Environment environment;
     std::string setup;
     const char* reset;
   } cases[] = {
-      {{true, "xterm-256color", nullptr}, "\x1b[?3l\x1b[42m\x1b[93m\x1b[H\x1b[2J", "\x1b(B\x1b[m"},
-      {{true, "xterm-256color", ""}, "\x1b[?3l\x1b[42m\x1b[93m\x1b[H\x1b[2J", "\x1b(B\x1b[m"},
-      {{true, "xterm-256color", "1"}, "\x1b[?3l\x1b[H\x1b[2J", ""},
-      {{true, "linux", nullptr}, "\x1b[?3l\x1b[42m\x1b[33m\x1b[1m\x1b[H\x1b[J", "\x1b[m\x0f"},
-      {{true, "screen", nullptr},
-       "\x1b[?3l\x1b[42m\x1b[33m\x1b[1m\x1b[H\x1b[J" + painted + "\x1b[H",
-       "\x1b[m\x0f"},
-      {{true, "vt100", nullptr}, "\x1b[?3l\x1b[H\x1b[J", ""},
-      {{true, "xterm-mono", nullptr}, "\x1b[?3l\x1b[H\x1b[2J", ""},
-      {{true, "steamhp-16-nobce", nullptr},
-       "\x1b[?3l\x1b[42m\x1b[93m\x1b[H\x1b[2J" + painted + "\x1b[H",
-       "\x1b[0m"},
-      {{true, "steamhp-8-homeed", nullptr}, "\x1b[?3l\x1b[42m\x1b[33m\x1b[H\x1b[J", "\x1b[m"},
+      {{true, "xterm-256color", nullptr}, "\x1b[42m\x1b[93m\x1b[H\x1b[2J", "\x1b(B\x1b[m"},
+      {{true, "xterm-256color", ""}, "\x1b[42m\x1b[93m\x1b[H\x1b[2J", "\x1b(B\x1b[m"},
+      {{true, "xterm-256color", "1"}, "\x1b[H\x1b[2J", ""},
+      {{true, "linux", nullptr}, "\x1b[42m\x1b[33m\x1b[1m\x1b[H\x1b[J", "\x1b[m\x0f"},
+      {{true, "screen", nullptr}, "\x1b[42m\x1b[33m\x1b[1m\x1b[H\x1b[J" + painted, "\x1b[m\x0f"},
+      {{true, "vt100", nullptr}, "\x1b[H\x1b[J", ""},
+      {{true, "xterm-mono", nullptr}, "\x1b[H\x1b[2J", ""},
+      {{true, "steamhp-16-nobce", nullptr}, "\x1b[42m\x1b[93m\x1b[H\x1b[2J" + painted, "\x1b[0m"},
+      {{true, "steamhp-8-homeed", nullptr}, "\x1b[42m\x1b[33m\x1b[H\x1b[J", "\x1b[m"},
       {{true, "steamhp-8-cup", nullptr},
-       "\x1b[?3l\x1b[42m\x1b[33m\x1b[1m\x1b[H\x1b[J" + std::string(1999, ' ') + "\x1b[1;1H",
+       "\x1b[42m\x1b[33m\x1b[1m\x1b[H\x1b[J" + painted_rows(79),
        "\x1b[m"},
       {{true, "steamhp-not-ecma", nullptr}, "\x1a", ""},
       {{true, "steamhp-no-such-terminal", nullptr}, "", ""},
@@ -176,7 +174,9 @@ TEST_F(ScreenFromTerminfo, SequencesPerTerminal) {
     SCOPED_TRACE(std::string(e.term ? e.term : "(unset)") + (e.is_terminal ? "" : ", piped") +
                  (e.no_color ? std::string(", NO_COLOR='") + e.no_color + "'" : ""));
     ScreenPlan plan = steamhp::screen::plan_for(e, kGreenYellow);
-    EXPECT_EQ(steamhp::screen::setup_sequence(plan, {25, 80}), c.setup);
+    EXPECT_EQ(steamhp::screen::setup_sequence(plan, {25, 80},
+                                              steamhp::screen::cursor_address(plan.cup.view())),
+              c.setup);
     EXPECT_EQ(plan.reset.view(), c.reset);
   }
 }

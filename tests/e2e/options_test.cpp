@@ -169,13 +169,18 @@ TEST(OptionsTest, WriteErrors) {
     const char* arg;
     RunOptions options;
     std::string err;
+    int status;
   } cases[] = {
-      {"--help on a full disk", "--help", full, "steamhp: write error: No space left on device\n"},
+      {"--help on a full disk", "--help", full, "steamhp: write error: No space left on device\n",
+       1},
       {"--version on a full disk", "--version", full,
-       "steamhp: write error: No space left on device\n"},
+       "steamhp: write error: No space left on device\n", 1},
       {"--help with standard output closed", "--help", closed,
-       "steamhp: write error: Bad file descriptor\n"},
-      {"--csv on a full disk", "--csv", full, "steamhp: write error: No space left on device\n"},
+       "steamhp: write error: Bad file descriptor\n", 1},
+      // Nothing goes to standard output, so its being closed is no error: the usage error stands.
+      {"a usage error with standard output closed", "--bogus", closed,
+       usage_error("unrecognized option '--bogus'"), 2},
+      {"--csv on a full disk", "--csv", full, "steamhp: write error: No space left on device\n", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -183,7 +188,7 @@ TEST(OptionsTest, WriteErrors) {
       e2e::note_skipped(c.name, e2e::kClosedDescriptorSkip);
       continue;
     }
-    e2e::expect_run(run_steamhp({c.arg}, c.options), "", c.err, 1);
+    e2e::expect_run(run_steamhp({c.arg}, c.options), "", c.err, c.status);
   }
 }
 

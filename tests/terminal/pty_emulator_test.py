@@ -7,8 +7,10 @@ erase (bce) an erase fills cells with the current background, without it with th
 (pyte by itself only recolours cells that were written before). For each TERM the test checks
 the colours of the written cells, that the whole screen is green where colour is sent, the cursor,
 that no sequences are sent where none belong, and the colours left for the text that follows the
-program. Then, under an interactive bash with job control in the pseudo-terminal: Ctrl-Z and `bg`,
-and a start with `&`, each followed by `fg`.
+program. Then: the terminal resized at a prompt, Ctrl-D at a prompt, a terminal wider than 80
+columns (whose column mode stays), one that reports a side of its size as 0; and, under an
+interactive bash with job control in the pseudo-terminal, Ctrl-Z and `bg`, and a start with `&`,
+each followed by `fg`. Every process a session starts is killed when it ends or times out.
 
 Usage: pty_emulator_test.py PATH/TO/steamhp [TERMINFO-DIR]
 Exit status 77 (skipped) where pyte is not installed.
@@ -62,6 +64,14 @@ class Screen(pyte.Screen):
     def __init__(self, columns, lines, bce):
         super().__init__(columns, lines)
         self.bce = bce
+        self.column_mode_resets = 0
+
+    def reset_mode(self, *modes, **kwargs):
+        # DECCOLM reset: 80 columns, as xterm allowed 132 columns (xterm -132) makes it.
+        if kwargs.get("private") and 3 in modes:
+            self.column_mode_resets += 1
+            self.resize(columns=80)
+        super().reset_mode(*modes, **kwargs)
 
     def blank(self):
         return self.cursor.attrs._replace(data=" ") if self.bce else self.default_char
@@ -91,6 +101,9 @@ class Screen(pyte.Screen):
     def text(self):
         return [line.rstrip() for line in self.display]
 
+    def cursor_cell(self):
+        return (self.cursor.y, self.cursor.x)
+
     def colours(self, y, x):
         c = self.buffer[y][x]
         return (c.fg, c.bg, c.bold)
@@ -103,15 +116,39 @@ def has_bce(term):
     return re.search(r"^\s*bce,", entry.stdout, re.M) is not None
 
 
-class Session:
-    """A process in a new session on a new pseudo-terminal of 80x25, whose output goes to `screen`."""
+def set_size(fd, rows, columns):
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
 
-    def __init__(self, argv, env, screen):
+
+def kill_session(sid):
+    """Kills every process group in the session `sid`: the program and whatever it started, the
+    jobs of a shell among them, even where a broken build would ignore the hang-up."""
+    groups = set()
+    for entry in os.listdir("/proc"):
+        try:
+            with open(f"/proc/{entry}/stat", encoding="ascii", errors="replace") as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+        except (OSError, IndexError):
+            continue
+        if int(fields[3]) == sid:
+            groups.add(int(fields[2]))
+    for group in groups:
+        try:
+            os.killpg(group, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+
+
+class Session:
+    """A process in a new session (so in its own process group) on a new pseudo-terminal, of
+    80x25 unless `size` (rows, columns) says otherwise, whose output goes to `screen`."""
+
+    def __init__(self, argv, env, screen, size=(ROWS, COLUMNS)):
         self.screen = screen
         self.stream = pyte.ByteStream(screen)
         self.raw = b""
         master, slave = os.openpty()
-        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
+        set_size(slave, *size)
         self.pid = os.fork()
         if self.pid == 0:
             os.close(master)
@@ -165,18 +202,21 @@ class Session:
     def send(self, data):
         os.write(self.master, data)
 
+    def resize(self, rows, columns):
+        """Changes the terminal's size, as a window resized does: the emulator keeps what it shows
+        (cut, or with new blank cells in the default colours), the kernel sends SIGWINCH."""
+        self.screen.resize(rows, columns)
+        set_size(self.master, rows, columns)
+
     def close(self):
         """Hangs up the terminal, as a closed window does, and ends what is left."""
-        if self.status is not None:
-            return
-        os.close(self.master)
-        time.sleep(0.1)
-        try:
-            os.kill(self.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-        os.waitpid(self.pid, 0)
-        self.status = "hung up"
+        if self.status is None:
+            os.close(self.master)
+            time.sleep(0.1)
+        kill_session(self.pid)
+        if self.status is None:
+            os.waitpid(self.pid, 0)
+            self.status = "hung up"
 
     def finish(self):
         """Reads to the end of the output and waits for the process; returns its exit status."""
@@ -228,8 +268,9 @@ def expect_text_colours(case, screen, y, text, colours):
         fail(case, f"{text!r} in row {y} has colours {sorted(got)}, expected {colours}")
 
 
-def expect_whole_screen(case, screen, colours, rows=range(ROWS)):
-    wrong = [(y, x) for y in rows for x in range(COLUMNS) if screen.colours(y, x) != colours]
+def expect_whole_screen(case, screen, colours, rows=None):
+    rows = range(screen.lines) if rows is None else rows
+    wrong = [(y, x) for y in rows for x in range(screen.columns) if screen.colours(y, x) != colours]
     if wrong:
         y, x = wrong[0]
         fail(case, f"{len(wrong)} cells not {colours}; the first at row {y} column {x}: "
@@ -289,6 +330,106 @@ def check_terminal(term, coloured, cleared):
     if not cleared and b"\x1b" in session.raw:
         fail(case, f"control sequences sent: {session.raw[:80]!r}")
     expect_text_colours(case, screen, after_row, SHELL_AFTER, DEFAULT_COLOURS)
+
+
+def expect_cursor(case, screen, cell):
+    if screen.cursor_cell() != cell:
+        fail(case, f"cursor at row {screen.cursor.y} column {screen.cursor.x}, expected {cell}")
+
+
+def answer(session, case, prompts, since):
+    for prompt in prompts:
+        since = session.wait_for(case, prompt.encode(), since)
+        session.send(b"\r")
+    return since
+
+
+def check_resize_at_a_prompt(term, colours):
+    """Resized at the second prompt, bigger, smaller than the dialogue, then back: each time the
+    whole screen in the program's colours, the dialogue so far drawn again in place and the
+    cursor after the prompt."""
+    case = f"resized at a prompt, TERM={term}"
+    session = Session([PROGRAM], environment(term), Screen(COLUMNS, ROWS, has_bce(term)))
+    since = session.wait_for(case, PROMPTS[0].encode())
+    session.send(b"100\r")
+    since = session.wait_for(case, PROMPTS[1].encode(), since)
+    dialogue = DEFAULT_SCREEN[:2] + [PROMPTS[0] + "100", PROMPTS[1].rstrip()]
+    for rows, columns in ((40, 120), (3, 60), (ROWS, COLUMNS)):
+        at = f"{case}, {rows}x{columns}"
+        start = len(session.raw)
+        session.resize(rows, columns)
+        since = session.wait_for(at, PROMPTS[1].encode(), start)
+        session.settle(0.1)
+        shown = dialogue[-rows:]
+        expect_rows(at, session.screen, 0, shown + [""] * (rows - len(shown)))
+        expect_cursor(at, session.screen, (len(shown) - 1, len(PROMPTS[1])))
+        expect_whole_screen(at, session.screen, colours)
+    session.send(b"12\r")
+    answer(session, case, PROMPTS[2:], since)
+    if session.finish() != 0:
+        fail(case, f"exit status {session.status}")
+    expect_rows(case, session.screen, 3, [PROMPTS[1] + "12"])
+    expect_rows(case, session.screen, len(DEFAULT_SCREEN) - 1, ["Total horsepower produced = 10.5612 hp"])
+
+
+def check_dialogue_longer_than_the_screen(term):
+    """Shrunk to 10 rows at the first prompt, the dialogue scrolls: the rows that come in at the
+    bottom are in the colours too (where the terminal erases in its default colours, the program
+    paints each new row)."""
+    case = f"10 rows, the dialogue scrolling, TERM={term}"
+    session = Session([PROGRAM], environment(term), Screen(COLUMNS, ROWS, has_bce(term)))
+    since = session.wait_for(case, PROMPTS[0].encode())
+    session.resize(10, COLUMNS)
+    since = session.wait_for(case, PROMPTS[0].encode(), since)
+    answer(session, case, PROMPTS, since - len(PROMPTS[0]))
+    if session.finish() != 0:
+        fail(case, f"exit status {session.status}")
+    expect_rows(case, session.screen, 0, DEFAULT_SCREEN[-9:] + [""])
+    expect_whole_screen(case, session.screen, YELLOW_ON_GREEN)
+
+
+def check_end_of_input_at_a_prompt():
+    """Ctrl-D at the second prompt, on an empty line or after a reply typed: the input ends, the
+    prompt's line is ended as by Enter, and every later prompt and the results are on lines of
+    their own."""
+    for keys, row in ((b"\x04", PROMPTS[1].rstrip()), (b"12\x04\x04", PROMPTS[1] + "12")):
+        case = f"end of input at the second prompt: {keys!r}"
+        session = Session([PROGRAM], environment("xterm-256color"), Screen(COLUMNS, ROWS, True))
+        since = answer(session, case, PROMPTS[:1], 0)
+        session.wait_for(case, PROMPTS[1].encode(), since)
+        session.send(keys)
+        if session.finish() != 0:
+            fail(case, f"exit status {session.status}")
+        expect_rows(case, session.screen, 0, DEFAULT_SCREEN[:3] + [row] + DEFAULT_SCREEN[4:-3])
+        expect_cursor(case, session.screen, (len(DEFAULT_SCREEN), 0))
+
+
+def check_wide_terminal_keeps_its_columns():
+    """A terminal of 120x30 that takes a DECCOLM reset for 80 columns (xterm -132) is left as
+    wide as it was."""
+    case = "xterm -132 at 120x30"
+    session = Session([PROGRAM], environment("xterm-256color"), Screen(120, 30, True), (30, 120))
+    answer_all(session, case)
+    if session.finish() != 0:
+        fail(case, f"exit status {session.status}")
+    if session.screen.column_mode_resets or session.screen.columns != 120:
+        fail(case, f"{session.screen.column_mode_resets} column mode reset(s), "
+                   f"{session.screen.columns} columns after the program")
+    expect_rows(case, session.screen, 0, DEFAULT_SCREEN)
+    expect_whole_screen(case, session.screen, YELLOW_ON_GREEN, range(len(DEFAULT_SCREEN)))
+
+
+def check_size_with_a_zero():
+    """A terminal that gives 0 for a side of its size is taken for 80x25: every cell painted."""
+    for rows, columns in ((24, 0), (0, 80)):
+        case = f"a {rows}x{columns} terminal without back-colour erase"
+        session = Session([PROGRAM], environment("steamhp-16-nobce"), Screen(COLUMNS, ROWS, False),
+                          (rows, columns))
+        answer_all(session, case)
+        if session.finish() != 0:
+            fail(case, f"exit status {session.status}")
+        expect_rows(case, session.screen, 0, DEFAULT_SCREEN)
+        expect_whole_screen(case, session.screen, YELLOW_ON_GREEN)
 
 
 # Job control: an interactive bash without line editing (so that it writes no control sequences
@@ -430,6 +571,13 @@ def check_start_in_background_then_fg():
 
 def main():
     checks = [lambda t=t: check_terminal(*t) for t in TERMINALS]
+    checks += [lambda t=t: check_resize_at_a_prompt(*t) for t in
+               (("xterm-256color", YELLOW_ON_GREEN), ("screen", YELLOW_ON_GREEN),
+                ("xterm-mono", DEFAULT_COLOURS))]
+    checks += [lambda t=t: check_dialogue_longer_than_the_screen(t) for t in
+               ("xterm-256color", "screen", "steamhp-16-nobce")]
+    checks += [check_end_of_input_at_a_prompt, check_wide_terminal_keeps_its_columns,
+               check_size_with_a_zero]
     checks += [check_stop_then_bg_then_fg, check_stop_then_fg_without_colour,
                check_start_in_background_then_fg]
     for check in checks:

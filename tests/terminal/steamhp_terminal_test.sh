@@ -30,11 +30,28 @@ failures=0
 unset TMUX
 
 tm() { tmux -S "$socket" -f /dev/null "$@"; }
+
+# Kills every process group of the session whose id is the argument (a pane's shell leads a
+# session of its own): the program, a job of its own, and anything it started, even where a
+# broken build would ignore the hang-up that closing the pane sends.
+kill_session() {
+  local stat rest groups=() group
+  for stat in /proc/[0-9]*/stat; do
+    { read -r rest <"$stat"; } 2>/dev/null || continue
+    rest=${rest##*) }
+    read -r _ _ group session _ <<<"$rest"
+    [ "$session" = "$1" ] && groups+=("$group")
+  done
+  for group in "${groups[@]}"; do kill -KILL -- "-$group" 2>/dev/null || true; done
+}
 cleanup() {
+  local sid
+  for sid in "$work"/*.sid; do [ -f "$sid" ] && kill_session "$(cat "$sid")"; done
   tm kill-server 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
 
 fail() {
   echo "FAIL [$run]: $*" >&2
@@ -77,7 +94,8 @@ raw_has() { grep -qF -- "$1" "$work/$run.raw"; }
 
 # Starts a run in its own 80x25 session. The pane's shell first writes some text of its own (so
 # the cursor is away from the top-left cell), then waits on a gate until everything the pane shows
-# is being recorded, runs the command, writes a marker line and exits with the command's status.
+# is being recorded, runs the command as a job of its own (its own process group, the terminal's
+# foreground), writes a marker line and exits with the command's status.
 start() {
   run=$1
   local command=$2
@@ -86,6 +104,7 @@ start() {
 printf 'text left by the shell\nbefore the program: '
 read -r _ <"$work/$run.gate"
 trap : INT
+set -m
 $command
 status=\$?
 printf 'after the program\n'
@@ -95,6 +114,7 @@ EOF
   tm new-session -d -s "$run" -x 80 -y 25 "bash --norc --noprofile $work/$run.sh" \; \
     set-option -g status off \; set-option -g remain-on-exit on \; \
     set-option -g remain-on-exit-format ''
+  tm display-message -p -t "$run" '#{pane_pid}' >"$work/$run.sid"
   [ "$(tm display-message -p -t "$run" '#{pane_width}x#{pane_height}')" = 80x25 ] ||
     fatal "the pane is not 80x25"
   wait_until "the shell's text" last_row_ends_with "before the program:"
@@ -124,7 +144,7 @@ finish() {
 }
 
 # Reads a capture with attributes (SGR sequences between the characters) and writes, per row, a
-# letter for each cell's colours.
+# letter for each cell's colours (bright yellow as SGR 93, or as 33 with bold).
 cell_colours() {
   awk '
     function colour(code, base) {  # an SGR colour number, or "" when not one of base`s range
@@ -139,10 +159,11 @@ cell_colours() {
     }
     function apply(params,   p, n, i, v) {
       n = split(params, p, ";")
-      if (n == 0) { fg = "default"; bg = "default"; other = 0 }
+      if (n == 0) { fg = "default"; bg = "default"; bold = 0; other = 0 }
       for (i = 1; i <= n; i++) {
         v = p[i] + 0
-        if (v == 0) { fg = "default"; bg = "default"; other = 0 }
+        if (v == 0) { fg = "default"; bg = "default"; bold = 0; other = 0 }
+        else if (v == 1) bold = 1
         else if (v == 39) fg = "default"
         else if (v == 49) bg = "default"
         else if (colour(v, 30) != "") fg = v
@@ -158,11 +179,11 @@ cell_colours() {
     }
     function cell() {
       if (other) return "?"
-      if (fg == 93 && bg == 42) return "Y"
+      if ((fg == 93 || (fg == 33 && bold)) && bg == 42) return "Y"
       if (fg == "default" && bg == "default") return "."
       return "?"
     }
-    BEGIN { esc = sprintf("%c", 27); fg = "default"; bg = "default"; other = 0 }
+    BEGIN { esc = sprintf("%c", 27); fg = "default"; bg = "default"; bold = 0; other = 0 }
     {
       line = $0; out = ""
       while (line != "") {
@@ -221,9 +242,10 @@ expect_no_control_sequence() {
   ! grep -q $'\e' "$work/$run.raw" || fail "the program wrote a control sequence: $(raw_output | cat -v)"
 }
 
-# xterm-256color's entry: the 80-column request, background green and text bright yellow, then
-# its clear (home, erase the screen); with back-colour erase the terminal fills it with green.
-readonly XTERM_SETUP=$'\e[?3l\e[42m\e[93m\e[H\e[2J'
+# xterm-256color's entry: background green and text bright yellow (and no request for 80
+# columns), then its clear (home, erase the screen); with back-colour erase the terminal fills it
+# with green.
+readonly XTERM_SETUP=$'\e[42m\e[93m\e[H\e[2J'
 readonly XTERM_RESET=$'\e(B\e[m'
 expect_coloured_clear() {
   local raw
@@ -248,10 +270,20 @@ readonly DEFAULT_SCREEN PROMPTS
 readonly DEFAULT_TOTAL=${DEFAULT_SCREEN[-1]}
 readonly LAST_DIALOGUE_ROW=$((${#DEFAULT_SCREEN[@]} - 1))
 
-# Answers the five prompts in turn with the arguments (none: Enter at each).
+# Under Wine started from the pane, the console is the program's own (no shell of Windows shares
+# it), so after the results the program asks for Enter before its window may close.
+if $windows; then
+  readonly CLOSE_ROWS=("Press Enter to close.")
+else
+  readonly CLOSE_ROWS=()
+fi
+
+# Answers the five prompts in turn with the arguments (none: Enter at each), then Enter to close
+# where the program asks for it.
 answer_all() {
   local answers=("$@") i
   for i in 0 1 2 3 4; do reply "${PROMPTS[i]}" "${answers[i]-}"; done
+  if $windows; then reply "${CLOSE_ROWS[0]}" ""; fi
 }
 
 # Enter at every prompt: the whole screen, its colours, the clear and the reset.
@@ -259,7 +291,7 @@ start defaults "$ENV_COLOUR $launch"
 answer_all
 finish
 expect_status 0
-expect_screen "${DEFAULT_SCREEN[@]}" "after the program"
+expect_screen "${DEFAULT_SCREEN[@]}" "${CLOSE_ROWS[@]}" "after the program"
 expect_colours Y 0 "$LAST_DIALOGUE_ROW"
 expect_marker_in_default_colours
 $windows || expect_coloured_clear
@@ -274,12 +306,74 @@ expect_screen "STEAM ENGINE HORSEPOWER CALCULATION" "" "Steam pressure [60 psi] 
   "If single acting, enter zero for the following:" \
   "Con rod diameter for double acting engine [0.25 in] ? 2" "" \
   "Primary piston end hp produced = 30.4639 hp" "Secondary piston end hp produced = 28.5599 hp" \
-  "Total horsepower produced = 59.0239 hp" "after the program"
+  "Total horsepower produced = 59.0239 hp" "${CLOSE_ROWS[@]}" \
+  "after the program"
 expect_colours Y 0 "$LAST_DIALOGUE_ROW"
 expect_marker_in_default_colours
 
+if ! $windows; then
+# The pane's size (columns x rows), and the cursor's cell (column,row).
+pane_size() { tm display-message -p -t "$run" '#{pane_width}x#{pane_height}'; }
+cursor_cell() { tm display-message -p -t "$run" '#{cursor_x},#{cursor_y}'; }
+
+# The pane has the size, shows the rows from the top and nothing below them, with the cursor just
+# after the last of them (a prompt, and the space after its question mark), and every cell of it
+# is bright yellow on green.
+drawn_at() {
+  local size=$1 want
+  shift
+  want=("$@")
+  [ "$(pane_size)" = "$size" ] || return 1
+  local shown i
+  mapfile -t shown < <(screen_text)
+  for ((i = 0; i < ${#shown[@]}; i++)); do
+    [ "${shown[i]}" = "${want[i]-}" ] || return 1
+  done
+  [ "$(cursor_cell)" = "$((${#want[-1]} + 1)),$((${#want[@]} - 1))" ] || return 1
+  ! tm capture-pane -e -N -p -t "$run" | cell_colours | grep -q '[^Y]'
+}
+
+# Resized at the second prompt, bigger, then smaller than the dialogue, then back: each time the
+# whole pane is green and the dialogue so far is drawn again in place, the cursor after the
+# prompt. With back-colour erase (xterm-256color) and without it (screen: every row painted).
+for term in xterm-256color screen; do
+  start "resize_$term" "env -u NO_COLOR TERM=$term $launch"
+  reply "${PROMPTS[0]}" 100
+  wait_until "the second prompt" last_row_ends_with "${PROMPTS[1]}"
+  dialogue=("${DEFAULT_SCREEN[@]:0:2}" "${PROMPTS[0]} 100" "${PROMPTS[1]}")
+  for size in 120x40 60x3 80x25; do
+    tm resize-window -t "$run" -x "${size%x*}" -y "${size#*x}"
+    rows_shown=${size#*x}
+    ((rows_shown < ${#dialogue[@]})) || rows_shown=${#dialogue[@]}
+    wait_until "the screen drawn again at $size" drawn_at "$size" "${dialogue[@]: -rows_shown}"
+  done
+  tm send-keys -t "$run" 12 Enter
+  for i in 2 3 4; do reply "${PROMPTS[i]}" ""; done
+  finish
+  expect_status 0
+  expect_screen "${DEFAULT_SCREEN[@]:0:2}" "${PROMPTS[0]} 100" "${PROMPTS[1]} 12" \
+    "${DEFAULT_SCREEN[@]:4:5}" "Primary piston end hp produced = 5.3550 hp" \
+    "Secondary piston end hp produced = 5.2062 hp" "Total horsepower produced = 10.5612 hp" \
+    "after the program"
+  expect_colours Y 0 "$LAST_DIALOGUE_ROW"
+  expect_marker_in_default_colours
+done
+
+# Ctrl-D at the second prompt: the input ends there, so the later prompts take their defaults,
+# each on a line of its own as if Enter had been pressed, and the screen is the all-defaults one.
+start end_of_input "$ENV_COLOUR $launch"
+reply "${PROMPTS[0]}" ""
+wait_until "the second prompt" last_row_ends_with "${PROMPTS[1]}"
+tm send-keys -t "$run" C-d
+finish
+expect_status 0
+expect_screen "${DEFAULT_SCREEN[@]}" "after the program"
+expect_colours Y 0 "$LAST_DIALOGUE_ROW"
+fi
+
 # Ctrl-C at the third prompt: on Windows the program ends as console programs do on Ctrl-C, with
-# STATUS_CONTROL_C_EXIT (0xC000013A, whose low byte Wine gives as the exit status), and no echo.
+# STATUS_CONTROL_C_EXIT (0xC000013A, whose low byte Wine gives as the exit status), and no echo,
+# after ending the prompt's line, so the text that follows starts a line of its own.
 start interrupt "$ENV_COLOUR $launch"
 reply "${PROMPTS[0]}" ""
 reply "${PROMPTS[1]}" ""
@@ -288,12 +382,14 @@ tm send-keys -t "$run" C-c
 finish
 if $windows; then
   expect_status $((0xC000013A & 0xFF))
-  interrupted_row="${PROMPTS[2]} after the program"
+  interrupted_rows=("${PROMPTS[2]}" "after the program")
 else
   expect_status 130
-  interrupted_row="${PROMPTS[2]} ^Cafter the program"
+  interrupted_rows=("${PROMPTS[2]} ^Cafter the program")
 fi
-[[ ${rows[4]-} == "$interrupted_row" ]] || fail "row 4 is '${rows[4]-}'"
+for i in "${!interrupted_rows[@]}"; do
+  [[ ${rows[4 + i]-} == "${interrupted_rows[i]}" ]] || fail "row $((4 + i)) is '${rows[4 + i]-}'"
+done
 expect_colours Y 0 3
 expect_marker_in_default_colours
 
@@ -328,7 +424,7 @@ start no_color "env NO_COLOR=1 $COLOUR_TERM $launch"
 answer_all
 finish
 expect_status 0
-expect_screen "${DEFAULT_SCREEN[@]}" "after the program"
+expect_screen "${DEFAULT_SCREEN[@]}" "${CLOSE_ROWS[@]}" "after the program"
 expect_colours . 0 24
 if ! $windows; then
   raw_has $'\e[2J' || fail "no clear with NO_COLOR"
@@ -358,6 +454,16 @@ expect_status 0
 expect_no_control_sequence
 ! grep -q $'\e' "$work/piped.out" || fail "control sequences on the pipe"
 grep -qxF "$DEFAULT_TOTAL" "$work/piped.out" || fail "no results on the pipe"
+fi
+
+# In a console shared with a shell of Windows (cmd), the window is the shell's: no question after
+# the results, and the program ends with them.
+if $windows; then
+start shared_console "$ENV_COLOUR wine cmd /c '$(winepath -w "$program")'"
+for i in 0 1 2 3 4; do reply "${PROMPTS[i]}" ""; done
+finish
+expect_status 0
+expect_screen "${DEFAULT_SCREEN[@]}" "after the program"
 fi
 
 if ((failures > 0)); then

@@ -231,6 +231,9 @@ TEST(FormatTest, LimitsCountTheValueNotItsDigits) {
   EXPECT_FALSE(valio::accepts("%.0000513lf"));
   EXPECT_FALSE(valio::accepts("%.99999999999lf"));  // far beyond, without overflowing
   EXPECT_FALSE(valio::accepts("%99999999999d"));
+  // Digits whose value wraps round an int to a small one: 2^32 + 1 and 2^32 + 2.
+  EXPECT_FALSE(valio::accepts("%4294967297d"));
+  EXPECT_FALSE(valio::accepts("%.4294967298lf"));
 }
 
 // A layout views its own buffers, so a copy would point into the original's.

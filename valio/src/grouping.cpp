@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "grouping.h"
 
-#include <cassert>
 #include <cstring>
 
+#include "bounds.h"
 #include "valio/detail/chars.h"
 
 namespace valio::detail {
@@ -29,8 +29,7 @@ std::size_t group_digits(char* text, std::size_t size, std::size_t cap, std::siz
   for (long k = group_start(text, size, last_digit); k > 0; k -= 3) {
     std::size_t at = static_cast<std::size_t>(k);
     if (!is_digit(text[at - 1])) continue;
-    assert(size < cap);
-    (void)cap;
+    VALIO_CHECK_BOUND(size < cap);
     std::memmove(text + at + 1, text + at, size - at);
     text[at] = ',';
     ++size;

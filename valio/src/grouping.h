@@ -8,7 +8,7 @@ namespace valio::detail {
 // Puts a comma between groups of three integer digits of the value text `text` (of `size` bytes,
 // in an array with room for the commas), counted leftwards from its last '.' or, without one, from
 // the digit at `last_digit` (npos: the text's last digit). A non-digit before a group boundary
-// suppresses the comma there. Returns the new size; a debug build checks the commas fit.
+// suppresses the comma there. Returns the new size; every build checks the commas fit.
 std::size_t group_digits(char* text, std::size_t size, std::size_t cap, std::size_t last_digit);
 
 template <std::size_t N>

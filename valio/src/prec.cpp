@@ -5,13 +5,13 @@
 // precisions can land within the tolerance. Only a precision too close to call is tried the long
 // way, with the exact conversions of real_chars.h, which write printf's texts, and strtod.
 #include <algorithm>
-#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include "bounds.h"
 #include "c_locale.h"
 #include "precision.h"
 #include "real_chars.h"
@@ -243,8 +243,7 @@ int search_precision(double value, bool single, char letter) {
 
 std::size_t search_fixed_precision(double value, bool single, char* out, std::size_t cap,
                                    int& precision) {
-  assert(cap >= kFixedTextCapacity);
-  (void)cap;
+  VALIO_CHECK_BOUND(cap >= kFixedTextCapacity);
   Shortest s;
   write_shortest(value, single, std::chars_format::fixed, s);
   Digits d = fixed_digits(s);

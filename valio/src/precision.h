@@ -13,8 +13,8 @@ int search_precision(double value, bool single, char letter);
 inline constexpr std::size_t kFixedTextCapacity = 400;
 
 // search_precision for an 'f' conversion of a finite value, which also writes the value with the
-// decimals found, the same text as "%.pf", into out[0, cap), cap at least kFixedTextCapacity (a
-// debug build checks). Returns the text's length and puts the decimals in `precision`.
+// decimals found, the same text as "%.pf", into out[0, cap), cap at least kFixedTextCapacity (every
+// build checks). Returns the text's length and puts the decimals in `precision`.
 std::size_t search_fixed_precision(double value, bool single, char* out, std::size_t cap,
                                    int& precision);
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "spec.h"
 
-#include <cassert>
 #include <cstdio>
 
+#include "bounds.h"
 #include "valio/detail/spec_parse.h"
 
 namespace valio {
@@ -15,8 +15,7 @@ char real_letter(std::string_view spec) {
 }
 
 std::size_t unescape(std::string_view literal, char* out, std::size_t cap) {
-  assert(literal.size() <= cap);
-  (void)cap;
+  VALIO_CHECK_BOUND(literal.size() <= cap);
   std::size_t n = 0;
   for (std::size_t i = 0; i < literal.size(); ++i) {
     out[n++] = literal[i];

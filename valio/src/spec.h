@@ -15,7 +15,7 @@ namespace valio::detail {
 char real_letter(std::string_view spec);
 
 // Writes `literal` with each "%%" undone into out[0, cap); returns the length. The literal must
-// fit, which a debug build checks.
+// fit, which every build checks.
 std::size_t unescape(std::string_view literal, char* out, std::size_t cap);
 
 template <std::size_t N>

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The page in headless Chromium and in Firefox ESR (over WebDriver BiDi), served from
-// 127.0.0.1: run() against the native program's piped output; dialogues typed, edited, pasted
-// and recalled, read back from the terminal's screen; phone screens; the link with replies; a
-// visit without a network; colours, print, keyboard focus, the screen reader's text and axe; the
-// page's sizes and time to the first prompt.
+// 127.0.0.1: run() against the native program's piped output, with --explain too; dialogues
+// typed, edited, pasted and recalled, read back from the terminal's screen; the working shown
+// under them; phone screens; the link with replies; a visit without a network; colours, print,
+// keyboard focus, the screen reader's text and axe; the page's sizes and time to the first
+// prompt.
 //
 //   node --test web/test/browser.test.mjs      (from the top of the tree, after `make web`)
 //
@@ -93,10 +94,27 @@ const cases = [
   ['bytes beyond ASCII, a NUL, a DEL', 'é\n½ 3\n\0 5\n😀\n\x7f\n'],
 ];
 
-function nativeOutput(replies) {
-  const run = spawnSync(native, [], { input: replies });
+function nativeOutput(replies, args = []) {
+  const run = spawnSync(native, args, { input: replies });
   assert.equal(run.status, 0, `${native} failed: ${run.stderr}`);
   return run.stdout;
+}
+
+// The working the native program writes with --explain after the results, as the page shows it:
+// without the empty line that parts it from them.
+function nativeWorking(replies) {
+  const plain = nativeOutput(replies);
+  const explained = nativeOutput(replies, ['--explain']);
+  assert.ok(explained.subarray(0, plain.length).equals(plain), 'the same dialogue first');
+  const working = explained.subarray(plain.length).toString();
+  assert.match(working, /^\n\S/);
+  return working.slice(1);
+}
+
+// Ticks or unticks "Show the working" on `page`.
+async function setShowWorking(page, on) {
+  if ((await page.$eval('#show-working', (box) => box.checked)) !== on)
+    await page.click('#show-working');
 }
 
 // The rows of a `cols` by `rows` terminal that has shown `text` from its top: a line longer than
@@ -362,11 +380,17 @@ for (const name of tested) {
       if (profile) fs.rmSync(profile, { recursive: true, force: true });
     });
 
-    test('run() writes what the program writes to a pipe, for each table case', async () => {
+    test('run() writes what the program writes to a pipe, for each table case, with --explain too', async () => {
       for (const [what, replies] of cases) {
         const web = await page.evaluate((r) => window.steamhp.run(r), replies);
         const expected = nativeOutput(replies);
         assert.ok(Buffer.from(web).equals(expected), `${what}: the same text, byte for byte`);
+        const explained = await page.evaluate(
+          (r) => window.steamhp.run(r, { explain: true }),
+          replies,
+        );
+        const working = nativeOutput(replies, ['--explain']);
+        assert.ok(Buffer.from(explained).equals(working), `${what}: the same working too`);
       }
     });
 
@@ -583,6 +607,61 @@ for (const name of tested) {
       await page.waitForFunction(() => window.steamhp.size().cols === 80);
     });
 
+    test('Show the working, reached by keyboard, adds the --explain text; it stays on over Run again', async (t) => {
+      const shown = await open(base);
+      t.after(() => shown.close());
+      await shown.evaluate(() => window.steamhp.firstPrompt);
+      // Whether the block shows, its text once a dialogue has ended (null before), whether the
+      // box is ticked, and what has the keyboard's focus, with its ring.
+      const working = () =>
+        shown.evaluate(() => {
+          const text = document.querySelector('#working-text');
+          const focused = document.activeElement;
+          const style = getComputedStyle(focused.closest('#terminal') ?? focused);
+          const ring = `${style.outlineStyle} ${parseFloat(style.outlineWidth) >= 2}`;
+          return {
+            shown: document.querySelector('#working').checkVisibility(),
+            text: text.checkVisibility() ? text.textContent : null,
+            ticked: document.querySelector('#show-working').checked,
+            focus: `${focused.id || focused.className} ${ring}`,
+          };
+        });
+      const expectWorking = async (shown, text, ticked, focus) =>
+        assert.deepEqual(await working(), { shown, text, ticked, focus });
+      const textarea = 'xterm-helper-textarea solid true';
+      await expectWorking(false, null, false, textarea);
+      await keys(shown, '{Enter}', '{Enter}', '{Enter}', '{Enter}', '{Enter}');
+      await ended(shown);
+      // Past Run again and Copy link; Space ticks it.
+      await keys(shown, '{Tab}', '{Tab}', '{Tab}');
+      const box = 'show-working solid true';
+      await expectWorking(false, null, false, box);
+      await keys(shown, ' ');
+      const defaults = nativeWorking('\n\n\n\n\n');
+      await expectWorking(true, defaults, true, box);
+      // Run again: still ticked, the block waits for the new dialogue's end and shows its working.
+      await shown.click('#again');
+      await waitForPrompt(shown, 2);
+      await expectWorking(true, null, true, textarea);
+      await keys(shown, '100', '{Enter}', '12', '{Enter}', '200', '{Enter}', '8', '{Enter}');
+      await keys(shown, '2', '{Enter}');
+      await ended(shown);
+      const engine = nativeWorking('100\n12\n200\n8\n2\n');
+      await expectWorking(true, engine, true, textarea);
+      await shown.screenshot({ path: path.join(artifacts, `working-${name}.png`), fullPage: true });
+      // A region named by its heading, in no live region: read when visited, not announced.
+      const region = await shown.evaluate(() => {
+        const block = document.querySelector('#working');
+        const heading = document.getElementById(block.getAttribute('aria-labelledby'));
+        const live = '[aria-live], [role=log], [role=status], [role=alert]';
+        return { tag: block.tagName, name: heading?.textContent, live: block.closest(live) };
+      });
+      assert.deepEqual(region, { tag: 'SECTION', name: 'The working', live: null });
+      // Unticked, the block goes.
+      await shown.click('#show-working');
+      assert.equal((await working()).shown, false);
+    });
+
     test('a link with replies runs them; Copy link gives the link of the replies just used', async () => {
       // Replies percent-encoded, one missing (the default) and the input ending after four.
       const linked = await open(`${base}#80%20psi//1e3/8%2F`);
@@ -652,6 +731,21 @@ for (const name of tested) {
         await phone.screenshot({
           path: path.join(artifacts, `phone-${viewport.width}x${viewport.height}-${name}.png`),
         });
+        // The working's 80 columns scroll inside their block, not the page.
+        await setShowWorking(phone, true);
+        const working = await phone.evaluate(() => ({
+          scrollWidth: document.documentElement.scrollWidth,
+          right: document.querySelector('#working-text').getBoundingClientRect().right,
+          lines: document.querySelector('#working-text').textContent.split('\n').length,
+        }));
+        assert.ok(working.scrollWidth <= viewport.width, `working: ${JSON.stringify(working)}`);
+        assert.ok(working.right <= viewport.width, `working: ${JSON.stringify(working)}`);
+        assert.ok(working.lines > 10, `working: ${JSON.stringify(working)}`);
+        await phone.screenshot({
+          path: path.join(artifacts, `phone-working-${viewport.width}x${viewport.height}-${name}.png`),
+          fullPage: true,
+        });
+        await setShowWorking(phone, false);
         // Turned on its side the terminal widens and keeps its text, reflowed.
         await phone.setViewport({ ...viewport, width: viewport.height, height: viewport.width });
         await phone.waitForFunction((cols) => window.steamhp.size().cols > cols, {}, grid.cols);
@@ -707,9 +801,10 @@ for (const name of tested) {
       await file.close();
     });
 
-    test('printed, the page is dark text on white without buttons', async () => {
+    test('printed, the page and its working are dark text on white without buttons', async () => {
       const printed = await open(`${base}#100/12/200/8/2`);
       await ended(printed);
+      await setShowWorking(printed, true);
       const pdf = Buffer.from(await printed.pdf({ printBackground: true }));
       fs.writeFileSync(path.join(artifacts, `print-${name}.pdf`), pdf);
       const fills = pdfFillColours(pdf);
@@ -739,6 +834,7 @@ for (const name of tested) {
     test('axe finds no violations and leaves nothing incomplete, colour contrast included', async () => {
       const checked = await open(`${base}#100/12/200/8/2`);
       await ended(checked);
+      await setShowWorking(checked, true); // the working shown, and checked with the rest
       await checked.addScriptTag({ path: axeSource });
       const results = await checked.evaluate(async () => {
         const r = await window.axe.run(document, {
@@ -772,7 +868,7 @@ for (const name of tested) {
       const { foreground, background } = await page.evaluate(() => window.steamhp.palette());
       assert.deepEqual([foreground, background], ['#ffff55', '#007a00']);
       assert.ok(contrast(foreground, background) >= 4.5, `${foreground} on ${background}`);
-      for (const selector of ['h1', 'p.help', '#again']) {
+      for (const selector of ['h1', 'p.help', '#again', '#working-text']) {
         const { text, background } = await colours(page, selector);
         assert.ok(contrast(text, background) >= 4.5, `${selector}: ${text} on ${background}`);
       }
@@ -795,7 +891,7 @@ for (const name of tested) {
       const { foreground, background } = await contrasted.evaluate(() => window.steamhp.palette());
       assert.ok(contrast(foreground, background) >= 7, `${foreground} on ${background}`);
       const blackOnWhite = { text: [0, 0, 0], background: [255, 255, 255] };
-      for (const selector of ['.xterm-rows', 'h1', '#again']) {
+      for (const selector of ['.xterm-rows', 'h1', '#again', '#working-text']) {
         assert.deepEqual(await colours(contrasted, selector), blackOnWhite, selector);
       }
       await contrasted.close();

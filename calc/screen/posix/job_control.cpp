@@ -21,16 +21,6 @@ volatile std::sig_atomic_t colours_wanted = 0;
 volatile std::sig_atomic_t colours_shown = 0;
 volatile std::sig_atomic_t continues = 0;
 
-void write_now(std::string_view bytes) {
-  // Only async-signal-safe calls here: the handlers use this.
-  while (!bytes.empty()) {
-    ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
 void reset_if_shown() {
   if (colours_shown && in_foreground()) {
     write_now(guarded.reset.view());
@@ -88,6 +78,16 @@ extern "C" void show_again(int) {
 }
 
 }  // namespace
+
+void write_now(std::string_view bytes) {
+  // Only async-signal-safe calls here: the handlers use this.
+  while (!bytes.empty()) {
+    ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
 
 void guard_terminal(const ScreenPlan& plan, bool output_is_terminal) {
   // With no colours to take back and no prompt to show again, every handler would end up doing

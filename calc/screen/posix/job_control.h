@@ -26,6 +26,10 @@ bool in_foreground();
 // False when it cannot wait so: SIGTTOU ignored, or a process group no shell will continue.
 bool wait_for_foreground();
 
+// Writes all of `bytes` to standard output with write(2), past the C stream's buffer (which the
+// caller has flushed); async-signal-safe.
+void write_now(std::string_view bytes);
+
 // Call just before the plan's colours go out, so a stop from then on resets them.
 void note_colours_set();
 

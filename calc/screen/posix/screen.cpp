@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "screen/screen.h"
 
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
 #include "valio/console.h"
 #include "screen/posix/job_control.h"
+#include "screen/posix/resize.h"
 #include "screen/posix/terminfo.h"
 
 namespace steamhp::screen {
@@ -24,25 +24,13 @@ ScreenPlan plan_for(const Environment& environment, ScreenColours colours) {
   return plan_screen(*facts, request.colour, colours);
 }
 
-namespace {
-
-// The terminal's size, 80x25 when it does not say.
-WindowSize window_size() {
-  winsize size = {};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    return {size.ws_row, size.ws_col};
-  }
-  return {25, 80};
-}
-
-}  // namespace
-
 void set_up_screen(const ScreenPlan& plan) {
   if (!plan.controls_screen() || !wait_for_foreground()) return;
   if (plan.sets_colours()) note_colours_set();
-  valio::console::write(setup_sequence(plan, window_size()));
+  valio::console::write(setup_sequence(plan, terminal_size(), cursor_address(plan.cup.view())));
   // Out at once, so that a stop from now on finds the colours on the terminal.
   valio::console::out().flush();
+  watch_resizes(plan);
 }
 
 }  // namespace steamhp::screen

@@ -40,4 +40,7 @@ std::string with_parameters(const std::string& capability, int first, int second
 // colour.
 ScreenPlan plan_screen(const TerminfoFacts& facts, bool colour_wanted, ScreenColours colours);
 
+// Cells' addresses by the entry's `cup`, without padding.
+CursorAddress cursor_address(std::string_view cup);
+
 }  // namespace steamhp::screen

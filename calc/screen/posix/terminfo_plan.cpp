@@ -3,6 +3,8 @@
 #include "screen/palette.h"
 #include "screen/posix/terminfo.h"
 
+#include <utility>
+
 namespace steamhp::screen {
 namespace {
 
@@ -36,31 +38,26 @@ std::string clear_sequence(const TerminfoFacts& facts) {
   return {};
 }
 
-std::string home_sequence(const TerminfoFacts& facts) {
-  if (!facts.home.empty()) return without_padding(facts.home);
-  return without_padding(with_parameters(facts.cup, 0, 0));
-}
-
-// The 80-column request is a DEC private mode, so it goes only to terminals whose own sequences
-// are ECMA-48 control sequences.
-bool speaks_ecma48(std::string_view sequence) {
-  return sequence.substr(0, 2) == "\x1b[";
-}
-
 }  // namespace
 
 ScreenPlan plan_screen(const TerminfoFacts& facts, bool colour_wanted, ScreenColours colours) {
   ScreenPlan plan;
   if (!plan.clear.assign(clear_sequence(facts)) || plan.clear.empty()) return plan;
-  if (speaks_ecma48(plan.clear.view())) plan.columns80.assign(kColumns80);
+  plan.cup.assign(facts.cup);
   if (!colour_wanted || !can_set_colours(facts)) return plan;
   if (!plan.colours.assign(colour_sequences(facts, colours))) return plan;
   if (!plan.reset.assign(without_padding(facts.sgr0)) || plan.reset.empty()) {
     plan.reset.assign(kAttributesOff);
   }
-  plan.paint = !facts.bce && plan.home.assign(home_sequence(facts)) && !plan.home.empty();
+  plan.paint = !facts.bce && !plan.cup.empty();
   plan.last_cell_scrolls = facts.am && !facts.xenl;
   return plan;
+}
+
+CursorAddress cursor_address(std::string_view cup) {
+  return [cup = std::string(cup)](int row, int column) {
+    return without_padding(with_parameters(cup, row, column));
+  };
 }
 
 }  // namespace steamhp::screen

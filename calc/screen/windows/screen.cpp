@@ -62,10 +62,23 @@ void restore_console() {
   if (changed & kMode) SetConsoleMode(output, original_mode);
 }
 
+// Ctrl-C at a prompt echoes nothing: the prompt's line is ended, so whatever comes next (the
+// shell's prompt) starts a line of its own.
+void end_prompt_line() {
+  HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  if (!console_mode(handle, mode) || valio::console::pending_line().empty()) return;
+  DWORD written = 0;
+  WriteFile(handle, "\r\n", 2, &written, nullptr);
+}
+
 BOOL WINAPI on_console_control(DWORD event) {
   switch (event) {
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT:
+      end_prompt_line();
+      restore_console();
+      ExitProcess(STATUS_CONTROL_C_EXIT);
     case CTRL_CLOSE_EVENT:
       restore_console();
       ExitProcess(STATUS_CONTROL_C_EXIT);
@@ -133,8 +146,31 @@ void set_up_screen(const ScreenPlan& plan) {
     return paint_with_attributes(plan, info);
   }
   changes |= kMode | (plan.sets_colours() ? kSequences : 0);
-  valio::console::write(setup_sequence(plan, window_size(info)));
+  valio::console::write(setup_sequence(plan, window_size(info), ecma48_cursor_address));
   valio::console::out().flush();
+}
+
+void await_reply(const ScreenRecord&) {}
+
+std::string new_row_paint() {
+  // A console erases in the current colours: the rows that scroll in are green already.
+  return {};
+}
+
+bool input_end_leaves_line_open() {
+  return false;
+}
+
+void hold_own_window() {
+  DWORD mode = 0;
+  DWORD processes[2];
+  ConsoleFacts facts = {console_mode(GetStdHandle(STD_INPUT_HANDLE), mode),
+                        console_mode(GetStdHandle(STD_OUTPUT_HANDLE), mode),
+                        GetConsoleProcessList(processes, 2)};
+  if (!holds_window_open(facts)) return;
+  valio::console::write(kCloseQuestion);
+  char line[2];
+  valio::console::read_reply(line, sizeof line);
 }
 
 void reset_terminal_at_exit() {

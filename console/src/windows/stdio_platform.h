@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <initializer_list>
 
 namespace valio::console::platform {
 

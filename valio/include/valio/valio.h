@@ -58,10 +58,10 @@
 // `vpr` and `VIN` call hands its text to the stream in one write, so calls from several threads
 // are as safe as printf calls and each call's text stays whole. No routine keeps state between
 // calls, and none but `format` allocates memory; they may be called from the constructors and
-// destructors of global objects. A prompt is flushed before its reply is read; the rest of the
-// output is flushed as the C library flushes stdout (on a terminal at each newline, otherwise when
-// its buffer fills and at exit). `console::finish_output()` flushes it at once and tells whether
-// every write succeeded.
+// destructors of global objects. No routine changes `errno`. A prompt is flushed before its reply
+// is read; the rest of the output is flushed as the C library flushes stdout (on a terminal at
+// each newline, otherwise when its buffer fills and at exit). `console::finish_output()` flushes
+// it at once and tells whether every write succeeded.
 #pragma once
 
 #include <cstddef>
