@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A double as printf's "%.Nf" writes it in the "C" locale: no grouping, '.' as the decimal point.
 // The result lines and the CSV output are written so, whatever the locale.
 #pragma once

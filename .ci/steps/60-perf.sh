@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Performance work: the precision search and the engineering form against their plain versions on
 # a million reals of each kind (the test suite compares fewer), and the benchmarks built and run
 # briefly, with a few rounds of the whole-run comparisons against the C dialogue (the static

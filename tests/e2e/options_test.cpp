@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built program's command line: help, version and usage errors, each with its exact output,
 // error output and exit status, and never a screen control sequence or a prompt.
 #include <gtest/gtest.h>
@@ -51,7 +52,11 @@ TEST(OptionsTest, HelpSaysHowToUseTheProgram) {
 }
 
 TEST(OptionsTest, ArgumentTable) {
-  const std::string version = std::string("steamhp ") + STEAMHP_VERSION + "\n";
+  const std::string version = std::string("steamhp ") + STEAMHP_VERSION +
+                              "\nCopyright (C) 2026 the steamhp authors\n"
+                              "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                              "This is free software: you are free to change and redistribute it.\n"
+                              "There is NO WARRANTY, to the extent permitted by law.\n";
   const std::string dialogue = transcript(kDefaultResults);
   const std::string explained = dialogue + steamhp::explanation(steamhp::default_engine());
   // The five empty lines of input are no engines.

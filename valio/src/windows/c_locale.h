@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the C runtime's number conversions in the "C" locale, whatever the program has set, so
 // the decimal point is always '.'. Nothing changes while numbers are in "C" already.
 #pragma once
