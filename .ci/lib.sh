@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Helpers for the CI steps. Sourced, not run.
 # shellcheck shell=bash
 
@@ -25,3 +26,10 @@ defaults_dialogue=$(cat "$(dirname "${BASH_SOURCE[0]}")/../tests/support/all_def
 # The project's version, from the one place that gives it.
 # shellcheck disable=SC2034 # for the steps
 steamhp_version=$(sed -n 's/^project(steamhp VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+
+# What the CMake consumer project (tests/consumer/cmake) writes.
+# shellcheck disable=SC2034 # for the steps
+cmake_consumer_output="valio = $steamhp_version
+Total = 1,234,567.25
+Count = 1,000
+vpr ERROR"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The floor for a whole run of the calculator: the same dialogue written with printf and read
    with fgets and sscanf, without screen control, grouping or the precision search. Timed beside
    the real program by whole_run.sh. */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // valio's costs against one snprintf("%.9f") of the same double, measured in the same run, and
 // the engineering form's against one snprintf("%.9e").
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Times whole runs of steamhp against bench/dialogue_baseline.c, the same dialogue written in C
 # with printf and scanf, in two pairs:
 #
@@ -31,6 +32,8 @@ runs=${RUNS:-200}
 steamhp=$build/bin/steamhp
 static_steamhp=$release/bin/steamhp
 baseline=$build/bin/dialogue_baseline
+# The report is also left in the build folder, where the documents point for the figures.
+report=$build/whole-run.txt
 
 fail() {
   echo "whole_run: $*" >&2
@@ -38,6 +41,7 @@ fail() {
 }
 
 [ -x "$steamhp" ] && [ -x "$baseline" ] || fail "no $steamhp or $baseline; run 'make bench' first"
+exec > >(tee "$report")
 [ -x "$static_steamhp" ] || fail "no $static_steamhp; run 'make release' first"
 command -v hyperfine >/dev/null || fail "needs hyperfine"
 command -v readelf >/dev/null || fail "needs readelf"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Many engines at once: CSV in (pressure, stroke, strokes per minute, piston and rod diameter, one
 // engine a line), CSV out (the five values used and the horsepower, with kilowatts if asked).
 // Pure: the caller hands over the input's bytes and writes the texts it gets back.

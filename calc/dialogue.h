@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The calculator's dialogue on the console: title, five prompts, three result lines.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The working behind the three result lines, as plain text for --explain (and for any other
 // front end that shows it): what the formula's letters are, the areas, the piston speed, and each
 // end's horsepower with its kilowatts. Pure: it writes nothing.

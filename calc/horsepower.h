@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Indicated horsepower of a reciprocating steam engine: P * L * A * N / 33000 at each piston end.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // steamhp: the indicated horsepower of a reciprocating steam engine, asked for on the console.
 #include <unistd.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "options.h"
 
 #include <cstdio>
@@ -8,6 +9,13 @@ namespace {
 
 // Set by the build from the project's version.
 constexpr std::string_view kVersion = STEAMHP_VERSION;
+
+// What follows the name and version, in the words GNU programs use.
+constexpr std::string_view kCopyright = R"(Copyright (C) 2026 the steamhp authors
+License MIT: <https://opensource.org/licenses/MIT>.
+This is free software: you are free to change and redistribute it.
+There is NO WARRANTY, to the extent permitted by law.
+)";
 
 constexpr std::string_view kUsage = R"(Usage: steamhp [OPTION]...
 Ask for the steam pressure, stroke, strokes per minute, piston diameter and
@@ -76,7 +84,7 @@ constexpr ShortOption kShortOptions[] = {{'h', Effect::help}, {'e', Effect::expl
 
 CommandLine text_only_run(Action action) {
   if (action == Action::help) return {action, std::string(kUsage), "", 0};
-  return {action, "steamhp " + std::string(kVersion) + "\n", "", 0};
+  return {action, "steamhp " + std::string(kVersion) + "\n" + std::string(kCopyright), "", 0};
 }
 
 // Applies an option to the run being put together; true when it decides the whole run instead.

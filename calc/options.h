@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line: what the arguments ask for, worked out without touching the process, so that
 // main can answer --help, --version or a bad argument before any screen control or prompt.
 #pragma once

@@ -1,7 +1,8 @@
+# SPDX-License-Identifier: MIT
 # What `cmake --install` puts in place: the program and its manual page (component "runtime"), and
 # the valio library for other projects, with a CMake package and a pkg-config file (component
-# "development"; in a shared build the libraries themselves are "library"). CPack makes a Debian
-# package of each.
+# "development"; in a shared build the libraries themselves are "library"). The Debian packages
+# (debian/) take what this installs.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -55,59 +56,3 @@ pkg_config_path(valio_pc_libdir ${CMAKE_INSTALL_LIBDIR})
 pkg_config_path(valio_pc_includedir ${CMAKE_INSTALL_INCLUDEDIR})
 configure_file(cmake/valio.pc.in ${PROJECT_BINARY_DIR}/valio.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/valio.pc DESTINATION ${valio_pc_dir} COMPONENT development)
-
-# The Debian packages, when this is the project being built rather than a part of another.
-if(NOT steamhp_top_level)
-  return()
-endif()
-
-set(STEAMHP_MAINTAINER "steamhp maintainers <steamhp@example.org>"
-    CACHE STRING "Maintainer named in the Debian packages")
-set(CPACK_GENERATOR DEB)
-# Each package's summary is the first line of its component's description.
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "")
-set(CPACK_PACKAGE_NAME steamhp)
-set(CPACK_PACKAGE_VENDOR steamhp)
-# Also the Debian packages' maintainer.
-set(CPACK_PACKAGE_CONTACT "${STEAMHP_MAINTAINER}")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL development)
-if(STEAMHP_BUILD_PROGRAM)
-  list(APPEND CPACK_COMPONENTS_ALL runtime)
-endif()
-if(BUILD_SHARED_LIBS)
-  list(APPEND CPACK_COMPONENTS_ALL library)
-  set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
-  set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME libvalio1)
-  set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)
-  set(CPACK_DEBIAN_LIBRARY_PACKAGE_GENERATE_SHLIBS ON)
-  set(CPACK_COMPONENT_LIBRARY_DESCRIPTION "typed console values for C++17 (shared library)
-valio prints and prompts for C++ variables on the console under printf-style
-conversion specs. This package holds the shared libraries.")
-  set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS library)
-  set(CPACK_COMPONENT_RUNTIME_DEPENDS library)
-  # The program's dependencies are worked out beside the library package's files.
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
-      ../library${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR})
-  set(valio_dev_contents "shared library links and headers")
-else()
-  set(valio_dev_contents "static library and headers")
-endif()
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME steamhp)
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION science)
-set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "indicated horsepower of a reciprocating steam engine
-steamhp asks on the console for the steam pressure, stroke, strokes per
-minute, piston diameter and rod diameter of a steam engine, each with a
-default, and prints the horsepower produced at each end of the piston and
-in total.")
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libvalio-dev)
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
-set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "typed console values for C++17 (${valio_dev_contents})
-valio prints and prompts for C++ variables on the console under printf-style
-conversion specs, with digit grouping and a precision search for reals. It
-comes with a CMake package, find_package(valio), and a pkg-config file.")
-include(CPack)

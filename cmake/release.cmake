@@ -1,8 +1,9 @@
+# SPDX-License-Identifier: MIT
 # A portable release: with STEAMHP_STATIC_RELEASE=ON every program is linked as a static
 # position-independent executable, one file with no dynamic loader and no shared libraries that
 # runs on any x86-64 Linux, and the target `release_tarball` packs it with CPack as
-# steamhp-<version>-linux-x86_64.tar.gz beside its manual page and the README. The default build
-# and its Debian packages stay dynamically linked.
+# steamhp-<version>-linux-x86_64.tar.gz beside its manual page, the README and the licence. The
+# default build and the Debian packages stay dynamically linked.
 #
 # Included before the program's folders, so that every library the program finds is looked up
 # as an archive.
@@ -25,10 +26,12 @@ set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-static-pie>")
 
 include(GNUInstallDirs)
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT release)
+# The README's links lead into docs/, which goes beside it.
+install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT release)
+install(DIRECTORY docs DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT release)
 
-# A CPack configuration of its own, so the Debian packages' settings stay as they are: the
-# program and its manual page (component "runtime") and the README, in one top-level folder.
+# A CPack configuration of its own: the program and its manual page (component "runtime"), the
+# README and the licence, in one top-level folder.
 string(TOLOWER "${CMAKE_SYSTEM_NAME}" steamhp_release_system)
 set(steamhp_release_name
     "${PROJECT_NAME}-${PROJECT_VERSION}-${steamhp_release_system}-${CMAKE_SYSTEM_PROCESSOR}")

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-builds the program for 64-bit Windows with Debian's MinGW-w64 (g++-mingw-w64-x86-64-win32,
 # the win32 thread model). The C and C++ runtimes are linked in statically, so steamhp.exe needs
 # only the DLLs every Windows has (KERNEL32, msvcrt). The tests built here run under Wine.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # How every valio library is built, static or shared (BUILD_SHARED_LIBS): C++17 for it and its
 # users, its public headers in the folder's include/ (installed under include/), the project's
 # warnings on its own code; position-independent, so that a consumer's shared library can take in

@@ -1,5 +1,6 @@
+# SPDX-License-Identifier: MIT
 # What a Windows user gets, as one zip (cpack in the build folder):
-# steamhp-<version>-windows-x86_64.zip with steamhp.exe, the README and the manual page as plain
+# steamhp-<version>-windows-x86_64.zip with steamhp.exe, the README, the licence and the manual page as plain
 # text with Windows line ends, rendered from man/steamhp.1 at build time.
 find_program(STEAMHP_GROFF groff REQUIRED)
 set(steamhp_manual_text ${PROJECT_BINARY_DIR}/steamhp.txt)
@@ -12,7 +13,8 @@ add_custom_command(
 add_custom_target(steamhp_manual_text ALL DEPENDS ${steamhp_manual_text})
 
 install(TARGETS steamhp RUNTIME DESTINATION . COMPONENT runtime)
-install(FILES README.md ${steamhp_manual_text} DESTINATION . COMPONENT runtime)
+install(FILES README.md LICENSE ${steamhp_manual_text} DESTINATION . COMPONENT runtime)
+install(DIRECTORY docs DESTINATION . COMPONENT runtime)  # where the README's links lead
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME steamhp)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole dialogue fed any bytes as standard input: the title and exactly five prompts, then
 // the three result lines worked out from the replies as the scan rules read them, nothing else.
 #include <cstddef>

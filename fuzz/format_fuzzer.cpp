@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any spec of up to 65 characters against any bit pattern of the variable it names: the variable
 // is read at its own width and only when the spec is accepted; an accepted spec writes what the C
 // library's printf writes for that conversion (at the chosen precision for a bare real), with

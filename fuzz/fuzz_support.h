@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the fuzz targets share: failing loudly on a broken property, taking the fuzzer's bytes
 // apart, and the C library's own conversions in the "C" locale as the reference.
 #pragma once

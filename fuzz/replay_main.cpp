@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a fuzz target over saved inputs without libFuzzer: every file named on the command line,
 // and every file in a folder named there, in name order. A broken property aborts the run.
 #include <algorithm>

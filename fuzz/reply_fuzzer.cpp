@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replies scanned into every type of variable, directly and through a prompt: an accepted reply
 // stores exactly what the C library's own scan gives, anything else stores the default, a text
 // takes at most 39 characters, and no byte round the variable changes.

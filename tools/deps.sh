@@ -1,8 +1,10 @@
+# SPDX-License-Identifier: MIT
 # What building and testing steamhp need from a Debian or Ubuntu machine, and how to install the
 # part of it that is missing. Sourced, not run, by tools/build.sh and the CI scripts; POSIX sh.
 
-# A C++17 compiler with make, CMake, and the terminfo library's headers.
-STEAMHP_BUILD_PACKAGES="build-essential cmake libncurses-dev"
+# A C++17 compiler with make, CMake, the terminfo library's headers, and pkg-config for the
+# programs that use the installed library.
+STEAMHP_BUILD_PACKAGES="build-essential cmake libncurses-dev pkg-config"
 # GoogleTest, a locale with a decimal comma for the locale test, and the terminal emulators that
 # the tests in a terminal drive.
 STEAMHP_TEST_PACKAGES="googletest libgtest-dev locales tmux python3-pyte"
@@ -11,9 +13,17 @@ STEAMHP_TEST_LOCALE=de_DE.UTF-8
 # cross compiler GoogleTest's sources): MinGW-w64 (the win32 thread model), Wine to run it, and
 # groff for the plain-text manual in the zip.
 STEAMHP_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-win32 wine wine64 groff-base"
-# The web page: emscripten to build it, Node.js to gather its site and drive the tests, and the two
-# browsers the tests run it in (npm comes with some Node.js builds; the CI step adds it if not).
-STEAMHP_WEB_PACKAGES="emscripten nodejs chromium firefox-esr"
+# The Debian packages: debhelper (which brings dpkg-dev); the test suite runs in their build
+# unless DEB_BUILD_OPTIONS has nocheck.
+STEAMHP_DEB_PACKAGES="debhelper"
+# The web page: emscripten to build it, Node.js to gather its site and drive the tests (with npm:
+# a Node.js that carries its own, as NodeSource's, conflicts with Debian's npm package), and the
+# two browsers its tests run it in.
+STEAMHP_WEB_PACKAGES="emscripten nodejs"
+STEAMHP_WEB_TEST_PACKAGES="chromium firefox-esr"
+# The benchmarks: Google Benchmark, {fmt} to measure valio beside, and hyperfine for the whole
+# runs.
+STEAMHP_BENCH_PACKAGES="libbenchmark-dev libfmt-dev hyperfine"
 
 deps_say() {
   echo "steamhp: $*" >&2
@@ -24,8 +34,53 @@ as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# apt-get as root. With STEAMHP_LOG set (and V unset), its output goes to that log and its
+# progress through a download or an install to standard error, a line at each quarter; otherwise
+# it says only what goes wrong. (Its status lines come on standard output: sudo closes every
+# other descriptor.)
 deps_apt_get() {
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get -qq "$@" </dev/null >&2
+  if [ -z "${STEAMHP_LOG:-}" ] || [ "${V:-}" = 1 ]; then
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get -qq "$@" </dev/null >&2
+    return
+  fi
+  deps_status=$STEAMHP_LOG.apt-status
+  { as_root env DEBIAN_FRONTEND=noninteractive apt-get -q -o APT::Status-Fd=1 "$@" </dev/null \
+      2>>"$STEAMHP_LOG"; echo $? >"$deps_status"; } | deps_progress "$1"
+  return "$(cat "$deps_status")"
+}
+
+# Turns apt's status lines into a line at each quarter of a download or an install that has taken
+# more than a few seconds so far; the rest of what apt-get writes goes to the log. The argument
+# is apt-get's command (update or install). Read by the shell line by line as apt writes them
+# (awk could wait for a whole buffer).
+deps_progress() {
+  deps_what="" deps_quarter=0 deps_started=0
+  while IFS= read -r deps_line; do
+    case "$deps_line" in
+      dlstatus:* | pmstatus:*) ;;
+      *)
+        printf '%s\n' "$deps_line" >>"$STEAMHP_LOG"
+        continue
+        ;;
+    esac
+    # kind:id:percent:text
+    deps_kind=${deps_line%%:*}
+    deps_percent=${deps_line#*:*:}
+    deps_percent=${deps_percent%%[:.]*}
+    case "$deps_percent" in '' | *[!0-9]*) continue ;; esac
+    if [ "$1" = update ]; then deps_now_what="downloading the package lists"
+    elif [ "$deps_kind" = dlstatus ]; then deps_now_what=downloading
+    else deps_now_what=installing
+    fi
+    if [ "$deps_now_what" != "$deps_what" ]; then
+      deps_what=$deps_now_what deps_quarter=0 deps_started=$(date +%s)
+    fi
+    [ $((deps_percent / 25)) -gt "$deps_quarter" ] && [ $((deps_percent / 25)) -lt 4 ] || continue
+    deps_quarter=$((deps_percent / 25))
+    if [ $(($(date +%s) - deps_started)) -ge 3 ]; then
+      deps_say "  $deps_what: $((deps_quarter * 25))%"
+    fi
+  done
 }
 
 deps_installed() {
@@ -62,18 +117,34 @@ install_packages() {
     return 1
   fi
   if [ "$(id -u)" -ne 0 ] && ! command -v sudo >/dev/null 2>&1; then
-    deps_say "installing$deps_missing needs root: run this as root, or install sudo"
+    deps_say "installing$deps_missing needs root, and there is no sudo here."
+    deps_needs_admin "$deps_missing"
     return 1
   fi
-  deps_say "installing$deps_missing"
   # The package names are single words: split them.
+  # shellcheck disable=SC2086
+  set -- $deps_missing
+  deps_say "installing $# package$([ $# -eq 1 ] || echo s):$deps_missing"
   # shellcheck disable=SC2086
   if ! deps_known $deps_missing; then deps_refresh_lists || true; fi
   # shellcheck disable=SC2086
   deps_apt_get install -y --no-install-recommends $deps_missing && return 0
-  deps_refresh_lists || return 1
   # shellcheck disable=SC2086
-  deps_apt_get install -y --no-install-recommends $deps_missing
+  deps_refresh_lists && deps_apt_get install -y --no-install-recommends $deps_missing &&
+    return 0
+  deps_say "installing$deps_missing failed"
+  if [ -n "${STEAMHP_LOG:-}" ]; then
+    deps_say "the end of $STEAMHP_LOG:"
+    tail -n 15 "$STEAMHP_LOG" >&2
+  fi
+  deps_needs_admin "$deps_missing"
+  return 1
+}
+
+# Says the command that installs the packages, for an administrator to run.
+deps_needs_admin() {
+  deps_say "an administrator can install what is missing with:"
+  echo "  apt-get update && apt-get install -y --no-install-recommends$1" >&2
 }
 
 # Generates the test locale unless the system has it.
@@ -87,19 +158,27 @@ install_test_locale() {
   as_root localedef -i "$deps_language" -f UTF-8 "$STEAMHP_TEST_LOCALE"
 }
 
-# Everything the build needs; with "test", everything the tests need too.
+# Everything the build needs; with "test", everything the tests need too; with "deb", "windows",
+# "web" or "bench", what that job needs.
 install_deps() {
+  # shellcheck disable=SC2086
   case "$1" in
-    build)
-      # shellcheck disable=SC2086
-      install_packages $STEAMHP_BUILD_PACKAGES
+    build) install_packages $STEAMHP_BUILD_PACKAGES ;;
+    test) install_packages $STEAMHP_BUILD_PACKAGES $STEAMHP_TEST_PACKAGES && install_test_locale ;;
+    deb)
+      case " ${DEB_BUILD_OPTIONS:-} " in
+        *" nocheck "*) install_packages $STEAMHP_BUILD_PACKAGES $STEAMHP_DEB_PACKAGES ;;
+        *) install_deps test && install_packages $STEAMHP_DEB_PACKAGES ;;
+      esac
       ;;
-    test)
-      # shellcheck disable=SC2086
-      install_packages $STEAMHP_BUILD_PACKAGES $STEAMHP_TEST_PACKAGES && install_test_locale
+    windows) install_deps test && install_packages $STEAMHP_WINDOWS_PACKAGES ;;
+    web)
+      install_packages $STEAMHP_BUILD_PACKAGES $STEAMHP_WEB_PACKAGES &&
+        { command -v npm >/dev/null || install_packages npm; }
       ;;
+    bench) install_packages $STEAMHP_BUILD_PACKAGES $STEAMHP_BENCH_PACKAGES ;;
     *)
-      deps_say "unknown set of packages '$1' (build or test)"
+      deps_say "unknown set of packages '$1' (build, test, deb, windows, web or bench)"
       return 1
       ;;
   esac

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The calculator in a web page: the program's own dialogue, on the page's terminal.
 //
 // The dialogue and the library run unchanged; only the console's streams differ. The terminal's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page: the terminal, the line the user is typing, and window.steamhp for tests and scripts.
 // The dialogue itself is the program's, in steamhp.wasm; this side draws what it writes and hands
 // it the lines the user enters, one per prompt, as a terminal's line editor would.

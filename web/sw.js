@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's service worker: it keeps the page's files so that, after one visit, the page opens
 // and runs without a network. The site's build fills in VERSION (from the files' contents) and
 // FILES; a new build is a new worker, which replaces the old cache.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program in terminal emulators (tmux, and pyte reading a pseudo-terminal): its screen,
 # colours, exit status and job control. The suite's own run has these tests too, but there they
 # skip where an emulator is missing; here they must run.

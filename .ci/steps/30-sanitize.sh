@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The same sources with clang++: a plain build that must be warning-free, and the whole suite once
 # more built with AddressSanitizer and UndefinedBehaviorSanitizer, which stop at the first error.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # vpr from several threads, built with clang++ and ThreadSanitizer, which must find no data race.
 set -euo pipefail
 cd "$(dirname "$0")/../.."

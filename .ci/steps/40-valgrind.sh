@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The end-to-end runs again, each program run under valgrind's memcheck: no memory error and no
 # leak of any kind, whether the program exits or a signal ends it.
 set -euo pipefail

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The project as others get it: installed into a temporary prefix and used from there (the program,
 # its manual page), then moved and used from where it went (the consumer projects of the library,
 # through CMake, pkg-config and a plugin with the static library inside); built as shared libraries
-# and used through CMake; taken into a consumer's build with add_subdirectory; and as Debian
-# packages installed into the system, checked and removed again.
+# and used through CMake; and taken into a consumer's build with add_subdirectory. (The Debian
+# packages are built, checked and installed in the fresh-machine step.)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . .ci/lib.sh
 # What the suite needs (it runs on the shared libraries here), and the packaging tools.
 install_deps test
-install_packages dpkg-dev file man-db groff-base pkg-config
+install_packages man-db groff-base pkg-config
 
 
 # Compares a command's output with what it should be.
@@ -21,18 +22,9 @@ expect_output() {
 }
 
 work=$(mktemp -d)
-packages_installed=""
-cleanup() {
-  if [ -n "$packages_installed" ]; then as_root dpkg -r $packages_installed >/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 
 version=$steamhp_version
-cmake_consumer_output="valio = $version
-Total = 1,234,567.25
-Count = 1,000
-vpr ERROR"
 pkgconfig_consumer_output='Steam pressure [60 psi] ? Pressure = 75.0'
 
 # Runs a consumer executable and checks what it writes.
@@ -188,34 +180,4 @@ if grep -q -- ' -W' <<<"$consumer_command"; then
   fail "the consumer's code is compiled with valio's warning flags"
 fi
 
-say "Debian packages"
-(cd "$work/build" && cpack -B "$work/packages" >/dev/null)
-runtime_deb=$(ls "$work"/packages/steamhp_*.deb)
-dev_deb=$(ls "$work"/packages/libvalio-dev_*.deb)
-# The program carries its C++ runtime (calc/CMakeLists.txt), so the C library is what it needs.
-grep -q 'libc6' <<<"$(dpkg-deb -f "$runtime_deb" Depends)" || fail "steamhp lacks its dependencies"
-for p in steamhp libvalio-dev; do
-  if deps_installed "$p"; then
-    fail "$p is installed already; not touching it"
-  fi
-done
-packages_installed="steamhp libvalio-dev"
-# Some images keep manual pages out of packages; this one is the point of the check.
-as_root dpkg --path-include='/usr/share/man/man1/steamhp.1*' -i "$runtime_deb" "$dev_deb" \
-  >/dev/null
-[ "$(command -v steamhp)" = /usr/bin/steamhp ] || fail "steamhp is not on the PATH"
-expect_output "packaged steamhp with the defaults" "$defaults_dialogue" \
-  "$(printf '\n\n\n\n\n' | steamhp)"
-page=$(man -w steamhp) || fail "man -w does not find steamhp(1)"
-check_manual_page "$page"
-cmake -S tests/consumer/cmake -B "$work/system-cmake" >/dev/null
-cmake --build "$work/system-cmake" >/dev/null
-mkdir -p "$work/system-pc"
-make -s -C tests/consumer/pkgconfig OUT="$work/system-pc"
-check_consumers "system" "$work/system-cmake/consumer" "$work/system-pc/consumer"
-
-as_root dpkg -r steamhp libvalio-dev >/dev/null
-packages_installed=""
-[ ! -e /usr/bin/steamhp ] && ! man -w steamhp >/dev/null 2>&1 || fail "dpkg -r left steamhp behind"
-[ ! -e /usr/lib/cmake/valio ] || fail "dpkg -r left the valio package behind"
 say "passed"

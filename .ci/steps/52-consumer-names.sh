@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A program with its own target `console`, namespace `console` (and header console/console.h) and
 # target `valio_test` takes valio in from its source tree, through add_subdirectory and through
 # FetchContent (from an archive of the tree, so no network), builds and runs; its cache gets none

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The portable release: the static-pie executable and its tarball, as `make release` makes them.
 # The executable must need no loader and no shared library; the test suite runs against it, and
 # the program unpacked from the tarball runs with nothing else around it.
@@ -22,7 +23,8 @@ ctest --test-dir "$release" --output-on-failure -j "$jobs"
 
 say "the tarball"
 tar -tzf "$tarball" | tee "$work/contents"
-for f in bin/steamhp share/man/man1/steamhp.1 share/doc/steamhp/README.md; do
+for f in bin/steamhp share/man/man1/steamhp.1 share/doc/steamhp/README.md share/doc/steamhp/LICENSE \
+  share/doc/steamhp/docs/library.md; do
   grep -qx "$top/$f" "$work/contents" || fail "$tarball lacks $top/$f"
 done
 tar -xzf "$tarball" -C "$work"
@@ -43,5 +45,6 @@ actual=$(printf '\n\n\n\n\n' | as_root chroot "$root" /steamhp)
 [ "$actual" = "$defaults_dialogue" ] || fail "with five empty replies it wrote:
 $actual"
 actual=$(as_root chroot "$root" /steamhp --version)
-[ "$actual" = "steamhp $version" ] || fail "--version wrote '$actual'"
+[ "$(sed -n 1p <<<"$actual")" = "steamhp $version" ] && grep -q '^License MIT' <<<"$actual" ||
+  fail "--version wrote '$actual'"
 say "passed"

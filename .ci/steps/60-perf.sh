@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Performance work: the precision search and the engineering form against their plain versions on
 # a million reals of each kind (the test suite compares fewer), and the benchmarks built and run
 # briefly, with a few rounds of the whole-run comparisons against the C dialogue (the static
@@ -8,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 . .ci/lib.sh
 
-install_packages libbenchmark-dev libfmt-dev hyperfine
+install_packages $STEAMHP_BENCH_PACKAGES
 VALIO_DIFFERENTIAL_COUNT=1000000 build/tests/valio_differential_test
 make bench CMAKE_FLAGS=-DSTEAMHP_WERROR=ON BENCH_ARGS=--benchmark_min_time=0.01
 make release CMAKE_FLAGS=-DSTEAMHP_WERROR=ON

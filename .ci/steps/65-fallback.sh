@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The library with its own real <-> text conversions, which it uses where the standard library
 # has no floating-point <charconv>: the whole suite, the differential test among it, must pass
 # with them as with <charconv>.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the fuzz targets for libFuzzer with clang++ and runs each for a bounded time. Any crash,
 # sanitizer report, timeout, memory blow-up or broken property fails the step; the input that did
 # it is printed so it can become a regression case in fuzz/corpus/.

@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# The README's two commands on a freshly made minimal Debian 12, as a new user would run them in a
-# copy of the source tree: no compiler, no make, no sudo and no package lists to begin with. As
-# root, the run command with five empty replies must print the all-defaults dialogue having built
-# the program alone, then the test command must pass every test. In a second fresh copy, a user
-# without root runs the test command, which installs through sudo. Each command's time is printed.
+# SPDX-License-Identifier: MIT
+# The README's commands on a freshly made minimal Debian 12, as a new user would run them in a
+# copy of the source tree: no compiler, no make, no sudo and no package lists to begin with. Every
+# line of the README's sh blocks runs in order, as root on one machine and as a user with sudo on
+# another, with the README's C++ example saved as example.cpp; a table of their times and status
+# closes the step. The run command, with five empty replies, must print the all-defaults dialogue
+# having built the program alone, and the test command must pass every test. As root, between
+# the two, on a machine without GoogleTest: a failing `make test` must leave the build folder
+# usable for `make` and the run command, and the Debian packages build without their tests
+# (DEB_BUILD_OPTIONS=nocheck). After them: the uninstall command empties the prefix the
+# README's install command filled, and the Debian packages pass lintian --pedantic with
+# no error or warning, install with apt-get, and the program and a consumer of the library run;
+# a user without sudo is told the command an administrator should run.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . .ci/lib.sh
@@ -39,12 +47,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The README's first indented block: the run command, then the test command.
-mapfile -t commands < <(awk '/^    / { sub(/^ +/, ""); sub(/ *#.*$/, ""); print; seen = 1; next }
-                             seen { exit }' README.md)
-[ ${#commands[@]} -eq 2 ] || fail "README.md's first command block has ${#commands[@]} lines, not 2"
+# The README's commands: every line of its sh blocks, without comments; and its C++ example.
+mapfile -t commands < <(awk '/^```sh$/ { on = 1; next } /^```/ { on = 0 }
+                             on && !/^ *#/ { sub(/ +#.*$/, ""); if ($0 != "") print }' README.md)
+[ ${#commands[@]} -ge 2 ] || fail "README.md has ${#commands[@]} commands in sh blocks"
 run_command=${commands[0]}
 test_command=${commands[1]}
+[ "$run_command" = "sh tools/build.sh run" ] && [ "$test_command" = "sh tools/build.sh test" ] ||
+  fail "README.md's first two commands are not the run and the test command"
+awk '/^```cpp$/ { on = 1; next } /^```/ && on { exit } on' README.md >"$work/example.cpp"
+[ -s "$work/example.cpp" ] || fail "README.md has no C++ example"
 
 seconds_since() { awk -v s="$1" -v e="$(date +%s.%N)" 'BEGIN { printf "%.1f", e - s }'; }
 
@@ -64,6 +76,7 @@ copy_tree() {
   mkdir -p "$root$tree"
   git ls-files -z -co --exclude-standard |
     tar --null -T - --ignore-failed-read -cf - 2>/dev/null | tar -C "$root$tree" -xf -
+  cp "$work/example.cpp" "$root$tree/example.cpp"
   chroot "$root" chown -R "$owner:$owner" "$tree"
 }
 
@@ -77,24 +90,80 @@ on_machine() {
     sh -c "cd '$tree' && $line"
 }
 
-# Runs a README command, printing its time; its output goes to $work/$name.out and .err.
+# Runs a command, printing its time; its output goes to $work/$name.out and .err, its time and
+# status to $work/$name.time.
 timed() {
-  local name=$1 root=$2 who=$3 tree=$4 line=$5 start status=0
+  local name=$1 root=$2 who=$3 tree=$4 line=$5 start status=0 took
   say "$who\$ $line"
   start=$(date +%s.%N)
   on_machine "$root" "$who" "$tree" "$line" >"$work/$name.out" 2>"$work/$name.err" || status=$?
-  say "$who\$ $line: $(seconds_since "$start") s, status $status"
-  grep -h -e '^steamhp: ' -e '% tests passed' "$work/$name.err" "$work/$name.out" | sed 's/^/  /'
+  took=$(seconds_since "$start")
+  echo "$took s | $status" >"$work/$name.time"
+  say "$who\$ $line: $took s, status $status"
+  grep -h -e '^steamhp: ' -e '% tests passed' "$work/$name.err" "$work/$name.out" | sed 's/^/  /' || true
   if [ $status -ne 0 ]; then
     tail -n 40 "$work/$name.out" "$work/$name.err" >&2
     fail "$line as $who"
   fi
 }
 
+# The test command's summary, and the build log beside it for the skipped tests.
 expect_all_tests_passed() {
-  local log=$1
-  grep -q '^100% tests passed' "$log" || { tail -n 40 "$log" >&2; fail "not every test passed"; }
+  local out=$1 log=$2
+  grep -q '^100% tests passed' "$out" || { tail -n 40 "$log" >&2; fail "not every test passed"; }
   if grep '(Skipped)' "$log" >&2; then fail "tests skipped on a machine set up for them"; fi
+}
+
+expect_defaults_dialogue() {
+  local out=$1
+  [ "$(cat "$out")" = "$defaults_dialogue" ] && return 0
+  printf -- '--- expected\n%s\n--- got\n' "$defaults_dialogue" >&2
+  cat "$out" >&2
+  fail "$out is not the all-defaults dialogue"
+}
+
+# Runs the README's commands in order on the machine, as root or the user: the run command with
+# five empty replies, the others with no input. After the run command, $after_run runs.
+readme_commands() {
+  local root=$1 who=$2 tree=$3 after_run=$4 i
+  for i in "${!commands[@]}"; do
+    if [ "$i" -eq 0 ]; then
+      timed "$who-$i" "$root" "$who" "$tree" "${commands[i]}" < <(printf '\n\n\n\n\n')
+      expect_defaults_dialogue "$work/$who-$i.out"
+      [ ! -e "$root$tree/build/tests" ] || fail "the run command built the tests"
+      if chroot "$root" dpkg-query -W googletest >/dev/null 2>&1; then
+        fail "the run command installed what only the tests need"
+      fi
+      $after_run
+    else
+      timed "$who-$i" "$root" "$who" "$tree" "${commands[i]}" </dev/null
+    fi
+    if [[ ${commands[i]} == *./example ]] && ! grep -qx 'Total =    60.00' "$work/$who-$i.out"; then
+      cat "$work/$who-$i.out" >&2
+      fail "the README's example wrote something else"
+    fi
+    if [ "${commands[i]}" = "$test_command" ]; then
+      expect_all_tests_passed "$work/$who-$i.out" "$root$tree/build/build.log"
+    fi
+  done
+}
+
+# Without GoogleTest, a failing `make test` leaves the build folder to `make` and the run command,
+# and the Debian packages build without their tests.
+without_googletest() {
+  say "root: make test without GoogleTest fails, then make and the run command work"
+  if on_machine "$work/root" root "$tree" "make test" </dev/null >"$work/no-gtest.log" 2>&1; then
+    fail "make test passed without GoogleTest"
+  fi
+  grep -q GTest "$work/no-gtest.log" || { cat "$work/no-gtest.log" >&2; fail "make test failed otherwise"; }
+  on_machine "$work/root" root "$tree" "make" </dev/null >"$work/make.log" 2>&1 ||
+    { tail -n 40 "$work/make.log" >&2; fail "make after a failed make test"; }
+  timed rerun "$work/root" root "$tree" "$run_command" < <(printf '\n\n\n\n\n')
+  expect_defaults_dialogue "$work/rerun.out"
+  say "root: the Debian packages without their tests, so without GoogleTest"
+  [ "$(dpkg-parsechangelog -l debian/changelog -S Version)" = "$steamhp_version" ] ||
+    fail "debian/changelog's version is not the project's, $steamhp_version"
+  timed deb "$work/root" root "$tree" "DEB_BUILD_OPTIONS=nocheck sh tools/build.sh deb" </dev/null
 }
 
 [ -n "$mirror" ] || fail "no apt sources on this machine to take Debian's archive from"
@@ -109,30 +178,62 @@ if compgen -G "$work/base/var/lib/apt/lists/*_Packages*" >/dev/null; then
   fail "the base has package lists"
 fi
 
-say "as root: the run command with five empty replies, then the test command"
+say "as root: the README's commands"
 tree=/root/steamhp
 new_machine "$work/root"
 copy_tree "$work/root" "$tree" root
-timed run "$work/root" root "$tree" "$run_command" < <(printf '\n\n\n\n\n')
-if [ "$(cat "$work/run.out")" != "$defaults_dialogue" ]; then
-  printf -- '--- expected\n%s\n--- got\n' "$defaults_dialogue" >&2
-  cat "$work/run.out" >&2
-  fail "the run command's output is not the all-defaults dialogue"
-fi
-[ ! -e "$work/root$tree/build/tests" ] || fail "the run command built the tests"
-if chroot "$work/root" dpkg-query -W googletest >/dev/null 2>&1; then
-  fail "the run command installed what only the tests need"
-fi
-timed test "$work/root" root "$tree" "$test_command" </dev/null
-expect_all_tests_passed "$work/test.out"
+readme_commands "$work/root" root "$tree" without_googletest
 
-say "as a user with sudo: the test command alone"
+say "root: uninstall empties the prefix the README's install command filled"
+install_line=$(printf '%s\n' "${commands[@]}" | grep '^sh tools/build.sh install ' | head -n 1) ||
+  fail "the README has no 'sh tools/build.sh install PREFIX' command"
+timed uninstall "$work/root" root "$tree" "${install_line/ install / uninstall }" </dev/null
+prefix=$(on_machine "$work/root" root "$tree" "echo ${install_line#sh tools/build.sh install }")
+[ -z "$(ls -A "$work/root$prefix" 2>/dev/null)" ] || fail "make uninstall left $(ls -A "$work/root$prefix")"
+
+say "root: the Debian packages through lintian, installed and used"
+debs=$work/root$tree/build-deb
+install_packages lintian
+lintian --pedantic --display-info --tag-display-limit 0 "$debs"/steamhp_*.changes \
+  >"$work/lintian.log" 2>&1 || true
+grep -v '^running with root privileges' "$work/lintian.log" | sed 's/^/  lintian: /'
+! grep -q '^[EW]: ' "$work/lintian.log" || fail "lintian reports errors or warnings"
+timed apt-install "$work/root" root "$tree/build-deb" "apt-get -qq install -y ./*.deb" </dev/null
+on_machine "$work/root" root / "printf '\n\n\n\n\n' | steamhp" >"$work/packaged.out" </dev/null ||
+  fail "the packaged steamhp"
+expect_defaults_dialogue "$work/packaged.out"
+grep -q 'libtinfo\.so\.6 => /' <<<"$(chroot "$work/root" ldd /usr/bin/steamhp)" ||
+  fail "the packaged steamhp is not linked to the system's libtinfo"
+on_machine "$work/root" root "$tree" "cmake -S tests/consumer/cmake -B /tmp/consumer >/dev/null &&
+  cmake --build /tmp/consumer >/dev/null" </dev/null >"$work/consumer.log" 2>&1 ||
+  { cat "$work/consumer.log" >&2; fail "the consumer of the installed packages"; }
+[ "$(chroot "$work/root" /tmp/consumer/consumer </dev/null)" = "$cmake_consumer_output" ] ||
+  fail "the consumer of the installed packages wrote something else"
+
+say "root machine, a user without sudo: the command an administrator should run"
+chroot "$work/root" useradd -m plainuser
+copy_tree "$work/root" /home/plainuser/steamhp plainuser
+if on_machine "$work/root" plainuser /home/plainuser/steamhp "sh tools/build.sh deps bench" \
+  </dev/null >"$work/no-sudo.log" 2>&1; then
+  fail "a user without sudo installed packages"
+fi
+grep -qx "  apt-get update && apt-get install -y --no-install-recommends $STEAMHP_BENCH_PACKAGES" \
+  "$work/no-sudo.log" || { cat "$work/no-sudo.log" >&2; fail "no command for an administrator"; }
+sed 's/^/  /' "$work/no-sudo.log"
+
+say "as a user with sudo: the README's commands"
 new_machine "$work/user"
 chroot "$work/user" sh -c "apt-get -qq update && apt-get -qq install -y sudo >/dev/null &&
   rm -rf /var/lib/apt/lists/* && useradd -m $user &&
   echo '$user ALL=(ALL) NOPASSWD: ALL' >/etc/sudoers.d/$user" </dev/null >"$work/sudo.log" 2>&1 ||
   { cat "$work/sudo.log" >&2; fail "setting up the user with sudo"; }
 copy_tree "$work/user" "/home/$user/steamhp" "$user"
-timed sudo-test "$work/user" "$user" "/home/$user/steamhp" "$test_command" </dev/null
-expect_all_tests_passed "$work/sudo-test.out"
+readme_commands "$work/user" "$user" "/home/$user/steamhp" :
+
+say "the README's commands on the fresh machine"
+echo "| command | as root | status | as a user with sudo | status |"
+echo "|---|---:|---:|---:|---:|"
+for i in "${!commands[@]}"; do
+  echo "| \`${commands[i]}\` | $(cat "$work/root-$i.time") | $(cat "$work/$user-$i.time") |"
+done
 say "passed"

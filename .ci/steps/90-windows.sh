@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Windows program, cross-built from Linux with MinGW-w64 and run under Wine: its unit tests,
 # the end-to-end and terminal tests against steamhp.exe, its piped transcripts of varied inputs
 # compared byte for byte with the Linux program's, its size and the DLLs it needs, and the zip.
@@ -107,6 +108,8 @@ echo "ci: windows: all $compared transcripts are the same as Linux's"
 
 make windows-package WINDOWS_DIR="$windows_dir"
 zip=$windows_dir/steamhp-$steamhp_version-windows-x86_64.zip
-unzip -l "$zip"
+unzip -l "$zip" | tee "$windows_dir/zip-contents"
+grep -q "steamhp-$steamhp_version-windows-x86_64/LICENSE$" "$windows_dir/zip-contents" ||
+  { echo "ci: windows: FAILED: the zip lacks LICENSE" >&2; exit 1; }
 echo "ci: windows: steamhp.exe is $(stat -c %s "$exe") bytes as built;" \
   "$(unzip -l "$zip" | awk '/steamhp.exe$/ { print $1 }') bytes stripped in the zip"

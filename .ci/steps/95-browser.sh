@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The web page: built with emscripten, served on 127.0.0.1 and driven in headless Chromium and in
 # Firefox ESR, its run() compared byte for byte with the program's piped output and dialogues
 # typed, edited, pasted and linked into its terminal, on a desktop and on phone screens, online
@@ -8,10 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 . .ci/lib.sh
 
+install_deps web
 # shellcheck disable=SC2086 # a list of single-word package names
-install_packages $STEAMHP_WEB_PACKAGES
-# A Node.js that carries its own npm (NodeSource's) conflicts with Debian's npm package.
-command -v npm >/dev/null || install_packages npm
+install_packages $STEAMHP_WEB_TEST_PACKAGES
 make web-test CMAKE_FLAGS=-DSTEAMHP_WERROR=ON
 echo "ci: the page's figures (build-web/artifacts/figures.txt):"
 cat build-web/artifacts/figures.txt

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC's 16-colour text palette in the colour order of terminals (and terminfo's setaf/setab).
 #pragma once
 

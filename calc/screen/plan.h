@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen set-up as sequences for one terminal, and what the process's environment asks of the
 // screen: decided from facts alone, so the decisions are tested without a terminal.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialogue as the terminal shows it, kept by the program so that it can draw the screen again
 // (after the terminal's size changed), and the console's streams led through that record.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's screen set-up on the terminal (or console) at its standard output: yellow text on
 // green on a cleared screen, as the PC's colour text mode showed it, in whatever of that the
 // terminal can do; and the user's own colours back whenever the program stops or ends. One

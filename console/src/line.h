@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules of a reply line, over any source of bytes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process's own streams, the C library's stdout and stdin, shared with the rest of the
 // program; and a caller's C streams (FileOutput, FileInput) through the same locked calls.
 // Nothing here has a dynamic constructor or destructor: the state is constant-initialised and the

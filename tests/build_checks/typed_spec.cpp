@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Compiled, not run: with REFUSED_CASE set to one of the cases below the typed front must not
 // compile in C++20 (each spec would be refused at run time); without it, every spec that is
 // accepted, and every spec that is not a literal, must compile.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CSV table: engines in, results out, broken lines reported and skipped.
 #include "csv.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The working shown after the results, for a table of engines, against fixed text.
 #include "explain.h"
 

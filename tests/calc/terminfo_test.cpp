@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen plan from a terminal's terminfo entry: from its facts, and from the database.
 #include <gtest/gtest.h>
 

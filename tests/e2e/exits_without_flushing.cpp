@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A library user that returns from main without flushing the console.
 #include "valio/valio.h"
 

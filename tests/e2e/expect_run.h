@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one check of a finished run: it ended by itself, with this output, error output and status.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built program under hostile input and faults of its streams and signals: each case with
 // its exact output, error output and exit status.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built program's command line: help, version and usage errors, each with its exact output,
 // error output and exit status, and never a screen control sequence or a prompt.
 #include <gtest/gtest.h>
@@ -16,7 +17,6 @@
 namespace {
 
 using e2e::RunOptions;
-using testing_support::transcript;
 
 const char* const kEveryDefault = "\n\n\n\n\n";
 
@@ -50,7 +50,11 @@ TEST(OptionsTest, HelpSaysHowToUseTheProgram) {
 }
 
 TEST(OptionsTest, ArgumentTable) {
-  const std::string version = std::string("steamhp ") + STEAMHP_VERSION + "\n";
+  const std::string version = std::string("steamhp ") + STEAMHP_VERSION +
+                              "\nCopyright (C) 2026 the steamhp authors\n"
+                              "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                              "This is free software: you are free to change and redistribute it.\n"
+                              "There is NO WARRANTY, to the extent permitted by law.\n";
   const std::string dialogue = testing_support::all_defaults_dialogue();
   const std::string explained = dialogue + steamhp::explanation(steamhp::default_engine());
   // The five empty lines of input are no engines.

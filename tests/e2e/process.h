@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a program as a child process with given standard input, collecting its output and status.
 // The child starts as from a fresh login whatever the harness inherited: every signal at its
 // default disposition and none blocked, except those a run asks to be ignored.

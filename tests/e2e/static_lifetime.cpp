@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A library user who writes from the constructor and the destructor of a global object.
 #include "valio/valio.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A library user who reads standard input both through VIN and through stdio and iostreams.
 #include <cstdint>
 #include <cstdio>

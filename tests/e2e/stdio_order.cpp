@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A library user whose output mixes valio with printf, std::cout and fputs, and who then waits
 // for a line on standard input that may never come.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built program, run as a process with its replies on a pipe.
 #include <gtest/gtest.h>
 

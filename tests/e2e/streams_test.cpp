@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small library users, run as processes: valio's text among their own stdio and iostream output
 // and input, and valio used before and after main.
 #include <gtest/gtest.h>

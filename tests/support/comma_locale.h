@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Switches the program's locale to one whose decimal point is ',', to show that the library's
 // conversions ignore the program's locale.
 #pragma once

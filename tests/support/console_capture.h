@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Points the console at memory for the life of a test: what is written collects in `text()`,
 // replies come from the given input. The streams used before are put back at the end.
 #pragma once

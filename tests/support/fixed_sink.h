@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A console output that keeps the last bytes written in a fixed buffer and never allocates, for
 // the allocation test and the benchmarks.
 #pragma once

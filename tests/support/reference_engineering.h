@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engineering form worked out step by step, as the reference that the library's faster
 // kernel is checked against: floor(log10), the power of ten from pow, every mantissa stored back
 // at the real's own precision, the plain precision search, printf, and a second round when the

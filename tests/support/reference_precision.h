@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The precision search done the straightforward way, as the reference that the library's fast
 // search is checked against: printf at each precision, strtod, the float rounding for singles.
 #pragma once

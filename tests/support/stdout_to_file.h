@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Puts the process's standard output (file descriptor 1, under the C library's stdout) on a
 // file for the life of the object; `text()` ends that and reads what reached the file.
 #pragma once

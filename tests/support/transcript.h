@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the calculator writes when its output is not a terminal (no echo of the replies), built
 // from the dialogue's own table of prompts.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """steamhp in a pseudo-terminal, every byte it writes fed to an independent terminal emulator.
 
 The emulator is pyte, given the erase behaviour of the terminal named by TERM: with back-colour

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs steamhp in a real terminal emulator (a detached tmux pane of 80x25 cells) and checks what a
 # user sees: the screen's text and colours, the bytes the program wrote to the terminal, the exit
 # status, and the colours left for whatever runs next in the same pane.

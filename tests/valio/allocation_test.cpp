@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vpr, prec and VIN allocate nothing: this program replaces the C library's allocator and the
 // global operator new with versions that count the calls made while a test is watching. It is a
 // program of its own so the replacement reaches nothing else. (glibc: the counting versions hand

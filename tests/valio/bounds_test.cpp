@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's buffer bounds are checked in the build that is shipped and tested, not only where
 // assert is on: a caller breaking one stops the program with a message.
 #include <gtest/gtest.h>

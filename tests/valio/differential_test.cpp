@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's precision search, value texts and engineering form against plain versions of
 // them, on many generated reals. The count per kind of real comes from VALIO_DIFFERENTIAL_COUNT
 // (100000 when unset); VALIO_DIFFERENTIAL_COUNT=1000000 is the full run.

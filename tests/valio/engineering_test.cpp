@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reals whose formatted text carries an exponent are written in engineering form. Expected texts
 // were worked out by hand or with an independent Python model of the arithmetic (float32 through
 // struct round-trips), each checked against the exact decimal value of its input.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The caller's errno survives every call, whatever the C library's conversions and reads set on
 // the way (ERANGE from an overflowing reply, EBADF from a closed standard input).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replacement real <-> text conversions, built here on their own, against <charconv>'s (the
 // reference where the standard library has them) and against printf and strtod: the same bytes
 // and the same values, for the values where a shortcut would go wrong.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Awkward replies scanned into a variable of every type code, with the values the library has
 // always stored for them (those of GNU/Linux's formatted input in the "C" locale). The library
 // scans by its own code, so these hold on every platform; the table needs no C library's scan.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What vpr and VIN return, and valio::format's text, on both fronts.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's own scan against the C library's on GNU/Linux, whose results it keeps: many
 // generated replies made of the characters that numbers are spelt with, read into a variable of
 // every numeric width, must store the same bits and convert exactly when sscanf does.

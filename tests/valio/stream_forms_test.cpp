@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vpr and VIN on the caller's streams, named first: a C stream or a console Output and Input.
 // What they write reaches that stream alone; the console's own streams (captured here) stay
 // untouched.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vpr from several threads at once on the process's standard output, as printf may be used, and
 // threads that each capture their own output: no data race (run under ThreadSanitizer in CI) and
 // every line whole, in its own place.

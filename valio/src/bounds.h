@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A buffer bound that the code relies on, checked in every build, not only where assert is on:
 // broken, it stops the program at once with a message instead of writing past the buffer.
 #pragma once

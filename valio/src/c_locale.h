@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the C library's number conversions in the "C" locale, whatever the program has set, so
 // the decimal point is always '.'. One source per platform: posix/c_locale.cpp (a thread locale
 // of its own) and windows/c_locale.cpp.

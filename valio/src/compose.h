@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texts of vpr and VIN, gathered into a console message so that each call's text reaches the
 // stream in one write.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engineering form of a real: a mantissa from 1 to below 1000 with automatic decimals, a
 // space, 'E' and an exponent that is a multiple of 3 ('12.345 E3', '-1.5 E-3', '0 E0').
 #pragma once

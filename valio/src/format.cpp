@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Value texts: a variable formatted under its spec, literal text and digit grouping included.
 #include <algorithm>
 #include <charconv>

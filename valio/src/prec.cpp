@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The precision search. For the 'f' and 'e' conversions (and 'g', which rounds as 'e' does) it
 // is answered mostly from one shortest round-trip conversion: the digits of that text bound the
 // answer, and how far the text lies from its own rounding to fewer digits tells which smaller

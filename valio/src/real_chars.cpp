@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "real_chars.h"
 
 // The replacement, for a standard library without floating-point <charconv>.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text to and from reals, the same bytes on every platform. Each function does what
 // std::to_chars or std::from_chars does with the same arguments:
 // - real_to_chars without a precision: the shortest text in `form` (fixed or scientific) that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replies and defaults stored into the caller's variable at its own width.
 #include <cmath>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the scan reads a number: first it takes the longest run of characters that can still begin
 // a number, one character at a time and without looking back ("1e" and "2.5e+" are taken whole,
 // and "0x" followed by no hexadecimal digit or point ends the scan with no item); then the number

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scan conversions of a reply, by the library's own code so that every platform stores the
 // same value for the same reply. Each reads the front of a NUL-terminated text as the C
 // library's formatted input does in the "C" locale with "%c", "%lld", "%llu", "%f" and "%lf" on

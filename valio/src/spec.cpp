@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "spec.h"
 
 #include <cstdio>

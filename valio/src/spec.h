@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversion specs taken apart: the one conversion a spec may hold and the literal text round it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // 10^n in double for every decimal exponent a double's digits can have, with the same bits on
 // every platform: the engineering form's mantissa is defined by this power. It is the nearest
 // double to 10^n, read from the text "1en" by the correctly rounding real_from_chars, except

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixed-capacity text the formatting paths build their texts in. Every append checks the
 // room left, in every build type: one that does not fit stops the program with a message
 // (VALIO_CHECK_BOUND) instead of writing past the storage.

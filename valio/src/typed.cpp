@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checks of the typed front, before the address-and-spec routines take over.
 #include "valio/typed.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The caller's variable, read and written through its address at its own width. memcpy, because
 // the address carries no type and may not be aligned for it.
 #pragma once

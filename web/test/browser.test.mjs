@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page in headless Chromium and in Firefox ESR (over WebDriver BiDi), served from
 // 127.0.0.1: run() against the native program's piped output, with --explain too; dialogues
 // typed, edited, pasted and recalled, read back from the terminal's screen; the working shown

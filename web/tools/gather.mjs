@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Gathers the page into the site folder: each file the page loads under a name that carries its
 // content's hash (so a server may keep it for ever), index.html pointing at those names, the
 // service worker told the files and the build's version, and gzip and brotli copies of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screen/posix/job_control.h"
 
 #include <signal.h>

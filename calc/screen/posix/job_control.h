@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program as a good citizen of a terminal shared with a job-control shell: its colours are on
 // the terminal only while it is the terminal's foreground job, and the user's colours come back
 // whenever it stops or ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screen/posix/resize.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal's size, and the screen drawn again when it changes (SIGWINCH).
 #pragma once
 

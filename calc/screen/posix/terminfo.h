@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a terminal's own description (its terminfo entry) says about the requests the program
 // makes of the screen. Read through the low-level terminfo interface, never by matching names.
 #pragma once

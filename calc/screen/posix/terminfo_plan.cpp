@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen plan from a terminal's terminfo facts.
 #include "screen/palette.h"
 #include "screen/posix/terminfo.h"

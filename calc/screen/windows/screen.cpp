@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen set-up on a Windows console: through its virtual-terminal processing where it has
 // it, with the same sequences as a colour terminal elsewhere; through its character attributes
 // where it has not. Whatever was changed is put back at the end and on Ctrl-C, Ctrl-Break and

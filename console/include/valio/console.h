@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // valio::console: the streams valio reads and writes through, the one place that reads and
 // writes the process's terminal.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The standard streams' platform parts on a POSIX C library: its own stream locks and the
 // unlocked calls that go with them.
 #pragma once

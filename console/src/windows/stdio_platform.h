@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The standard streams' platform parts on Windows (msvcrt): binary mode, and the C runtime's
 // stream locks, which are recursive, so its ordinary calls run under them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes through the program's own console and through valio side by side: a value to standard
 // output, one to standard error, and one asked for with a reply from standard input.
 #include "console/console.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the library's version, then three values through valio's typed front, the last with a
 // spec of the wrong width.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Asks for one value and writes it back through valio's address-and-spec routines.
 #include "valio/console.h"
 #include "valio/valio.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loads the plugin and runs it; the host itself knows nothing of valio.
 #include <dlfcn.h>
 

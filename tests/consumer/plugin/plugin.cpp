@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A plugin that writes through valio, which it carries inside itself.
 #include "valio/console.h"
 #include "valio/valio.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gtest_notification.h"
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GoogleTest's Notification for a standard library without std::mutex (MinGW-w64's win32 thread
 // model), where GoogleTest's own needs one: a Windows event. Included ahead of every GoogleTest
 // header, which then takes this one instead of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // valio's conversion specs: the type codes by name, and a spec taken apart once.
 //
 // `vpr` and `VIN` take the spec as text and parse it themselves; a caller that writes or asks for

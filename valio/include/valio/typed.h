@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // valio's typed front: `vpr` and `VIN` on the variable itself rather than on its address.
 //
 // The variable's C++ type is then known, and the spec must name that type: a spec whose type code

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // valio: typed console values.
 //
 // A caller hands over the address of a variable together with a conversion spec, the letters of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Character tests on the short texts valio handles, independent of the locale.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a conversion spec is classified and taken apart: the rules `classify` and `parse_spec`
 // follow, as constexpr functions, so that the typed front can apply them to a string literal at
 // compile time (C++20) as the routines apply them at run time. Not part of the interface.

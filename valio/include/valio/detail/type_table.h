@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What each type code's variable is: the one table that code switches read.
 #pragma once
 

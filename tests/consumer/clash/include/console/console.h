@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own console: the names valio's streams once had, in a folder of the same name.
 #pragma once
 
