@@ -30,7 +30,7 @@ namespace {
 using testing_support::FixedSink;
 
 // Serves the same reply lines over and over.
-class RepeatingInput final : public valio::console::Input {
+class RepeatingInput final : public valio::console::BufferedInput {
  public:
   explicit RepeatingInput(std::string_view text) : text_(text) {}
 
