@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "valio/console.h"
 #include "line.h"
+#include "valio/console.h"
 
 namespace valio::console {
 

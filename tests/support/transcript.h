@@ -53,7 +53,8 @@ inline std::string results(const char* primary, const char* secondary, const cha
 // source tree, given by the build.
 inline std::string all_defaults_dialogue() {
   std::string text;
-  if (std::FILE* f = std::fopen(STEAMHP_SOURCE_DIR "/tests/support/all_defaults_dialogue.txt", "rb")) {
+  if (std::FILE* f =
+          std::fopen(STEAMHP_SOURCE_DIR "/tests/support/all_defaults_dialogue.txt", "rb")) {
     char buf[512];
     for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
     std::fclose(f);

@@ -112,22 +112,17 @@ bool format_plain(const Conversion& conv, const void* address, TypeCode code, ch
 bool format_grouped_number(const Spec& spec, const void* address, char* out, std::size_t& size) {
   const TypeCode code = spec.code;
   const Conversion& conv = spec.conversion;
-  if (!detail::type_info(code).grouped) return false;
+  if (!spec.route.own_digits) return false;
   char digits[detail::kFixedTextCapacity];
   std::size_t n = 0;
   std::size_t integer_end = 0;
   if (detail::is_real(code)) {
     const double v = detail::load_real(address, code);
-    if (!spec.bare || (conv.letter != 'f' && conv.letter != 'F') || !std::isfinite(v)) {
-      return false;
-    }
+    if (!std::isfinite(v)) return false;
     int precision;
     n = detail::search_fixed_precision(v, detail::is_single(code), digits, precision);
     integer_end = precision > 0 ? n - static_cast<std::size_t>(precision) - 1 : n;
   } else {
-    if (conv.flags != 0 || conv.width >= 0 || conv.precision >= 0 || conv.letter == 'c') {
-      return false;
-    }
     const std::int64_t v = detail::load_integer(address, code);
     const std::to_chars_result r =
         conv.letter == 'u'
@@ -213,23 +208,6 @@ std::size_t format_bare_real(const Conversion& conv, const void* address, TypeCo
   return format_conversion(searched, address, code, out, cap);
 }
 
-// The 'f' conversions never write an exponent, so their texts need no looking at.
-bool may_carry_exponent(char letter) {
-  return letter != 'f' && letter != 'F';
-}
-
-// A real under a bare spec, whose decimals the precision search chooses.
-bool is_bare_real(const Spec& spec) {
-  return spec.bare && detail::is_real(spec.code);
-}
-
-// A finite real under a bare 'e' or 'E' always writes an exponent, so its text would only be
-// replaced by the engineering form: it need not be formatted first.
-bool skips_to_engineering(const Spec& spec, const void* address) {
-  return is_bare_real(spec) && (spec.letter() == 'e' || spec.letter() == 'E') &&
-         std::isfinite(detail::load_real(address, spec.code));
-}
-
 // When the real formatted at text[at, at + size) carries an exponent, or `known_exponent` says it
 // would, puts its engineering form there instead and its size in `size`. True when it did.
 bool to_engineering(double value, bool single, bool known_exponent, char* text, std::size_t at,
@@ -270,17 +248,17 @@ bool format_value(const void* address, const Spec& spec, ValueText& text) {
     text.size = n;
     return true;
   }
-  const bool skip = skips_to_engineering(spec, address);
-  formatted =
-      skip ? 0
-      : is_bare_real(spec)
-          ? format_bare_real(conv, address, code, text.data + n, sizeof text.data - n)
-          : format_conversion(conv, address, code, text.data + n, sizeof text.data - n);
+  // A finite real under a bare 'e' or 'E' always writes an exponent, so its text would only be
+  // replaced by the engineering form: it need not be formatted first.
+  const bool skip = spec.route.always_exponent && std::isfinite(detail::load_real(address, code));
+  formatted = skip ? 0
+              : spec.route.searched
+                  ? format_bare_real(conv, address, code, text.data + n, sizeof text.data - n)
+                  : format_conversion(conv, address, code, text.data + n, sizeof text.data - n);
   // An engineering mantissa has at most three integer digits: nothing to group.
-  const bool engineering =
-      detail::is_real(code) && may_carry_exponent(conv.letter) &&
-      to_engineering(detail::load_real(address, code), detail::is_single(code), skip, text.data,
-                     n, formatted);
+  const bool engineering = spec.route.may_exponent &&
+                           to_engineering(detail::load_real(address, code), detail::is_single(code),
+                                          skip, text.data, n, formatted);
   // Only the conversion's own text is grouped: the literal text round it is copied as it stands,
   // so a point or digits there cannot move the count ("No.%ld" gives 'No.1,234,567').
   if (!engineering && detail::type_info(code).grouped) {

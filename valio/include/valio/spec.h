@@ -57,6 +57,17 @@ struct Conversion {
   char letter = 0;
 };
 
+// How a spec's value is written, worked out once from the spec when it is parsed.
+struct Route {
+  bool own_digits = false;       // copied grouped from its own digits: a bare 'f' real (finite),
+                                 // a plain 'd', 'i' or 'u' of a grouped type
+  bool searched = false;         // a bare real: the precision search chooses its decimals
+  bool always_exponent = false;  // a bare 'e' or 'E' real: a finite one goes to the engineering
+                                 // form without being formatted first
+  bool may_exponent = false;     // a real under 'e', 'g' or 'a' (either case): its text may carry
+                                 // an exponent, which the engineering form replaces
+};
+
 // Literal text of a spec, each "%%" already undone, held in the spec value itself.
 struct Literal {
   char text[kMaxSpecLength] = {};
@@ -69,16 +80,16 @@ struct Literal {
 // Why `vpr` and `VIN` refuse a spec; `none` when they take it.
 enum class Refusal : unsigned char {
   none,
-  unrecognised,             // no type code: `cf` gives a negative one ("x", "hf")
-  too_long,                 // longer than kMaxSpecLength
-  no_conversion,            // a full spec whose every '%' is half of a "%%"
-  malformed_conversion,     // no letter printf knows after the flags, width, precision and length
-  width_beyond_limit,       // a field width past 512
-  precision_beyond_limit,   // a precision past 512
-  second_conversion,        // the literal text after the conversion holds another
-  letter_does_not_fit,      // the conversion's letter or length is not the type code's ("%.2lf psi")
-  variable_does_not_fit,    // the typed front: the variable is not the type the spec names
-  text_not_terminated,      // the typed front: a text array without its terminator
+  unrecognised,            // no type code: `cf` gives a negative one ("x", "hf")
+  too_long,                // longer than kMaxSpecLength
+  no_conversion,           // a full spec whose every '%' is half of a "%%"
+  malformed_conversion,    // no letter printf knows after the flags, width, precision and length
+  width_beyond_limit,      // a field width past 512
+  precision_beyond_limit,  // a precision past 512
+  second_conversion,       // the literal text after the conversion holds another
+  letter_does_not_fit,     // the conversion's letter or length is not the type code's ("%.2lf psi")
+  variable_does_not_fit,   // the typed front: the variable is not the type the spec names
+  text_not_terminated,     // the typed front: a text array without its terminator
 };
 
 // A conversion spec, classified and parsed: a value that owns what it needs (its literal text is
@@ -89,9 +100,10 @@ struct Spec {
   bool bare = false;                     // no '%' in it: "lf", "d", "le\n"
   bool holds_newline = false;            // a '\n' anywhere in it: what vpr writes ends a line
   Refusal refusal = Refusal::unrecognised;
-  detail::Conversion conversion;         // meaningful only when accepted
-  detail::Literal before;                // literal text before the conversion, when accepted
-  detail::Literal after;                 // literal text after it, when accepted
+  detail::Conversion conversion;  // meaningful only when accepted
+  detail::Literal before;         // literal text before the conversion, when accepted
+  detail::Literal after;          // literal text after it, when accepted
+  detail::Route route;            // when accepted
 
   // `vpr` and `VIN` use it; otherwise they refuse it.
   constexpr bool accepted() const { return refusal == Refusal::none; }

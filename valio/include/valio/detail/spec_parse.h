@@ -150,8 +150,8 @@ constexpr std::size_t real_letter_at(std::string_view spec) {
 
 // The conversion of a full spec, or of "%" and a bare one, and the literal text round it (still
 // with its "%%"), or why the spec holds no single well-formed conversion within the limits.
-constexpr Refusal parse_conversion(std::string_view spec, Conversion& conv, std::string_view& prefix,
-                                   std::string_view& suffix) {
+constexpr Refusal parse_conversion(std::string_view spec, Conversion& conv,
+                                   std::string_view& prefix, std::string_view& suffix) {
   if (spec.size() > kMaxSpecLength) return Refusal::too_long;
   std::size_t i = 0;
   if (has_percent(spec)) {
@@ -221,6 +221,22 @@ constexpr TypeCode classify_spec(std::string_view spec) {
   return static_cast<TypeCode>(code);
 }
 
+// How an accepted spec's value is written.
+constexpr Route route_of(const Spec& spec) {
+  const Conversion& conv = spec.conversion;
+  const bool real = is_real(spec.code);
+  const bool fixed = conv.letter == 'f' || conv.letter == 'F';
+  const bool plain_integer =
+      !real && conv.flags == 0 && conv.width < 0 && conv.precision < 0 && conv.letter != 'c';
+  Route route;
+  route.searched = spec.bare && real;
+  route.own_digits =
+      type_info(spec.code).grouped && (real ? route.searched && fixed : plain_integer);
+  route.always_exponent = route.searched && (conv.letter == 'e' || conv.letter == 'E');
+  route.may_exponent = real && !fixed;
+  return route;
+}
+
 // What `parse_spec` gives.
 constexpr Spec parse(std::string_view text) {
   Spec spec;
@@ -241,6 +257,7 @@ constexpr Spec parse(std::string_view text) {
   if (!spec.accepted()) return spec;
   copy_literal(prefix, spec.before);
   copy_literal(suffix, spec.after);
+  spec.route = route_of(spec);
   return spec;
 }
 
