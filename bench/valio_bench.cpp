@@ -242,9 +242,8 @@ void write_each(benchmark::State& state, const std::vector<T>& values, Write wri
 
 template <typename T>
 void to_chars_values(benchmark::State& state, const std::vector<T>* values) {
-  write_each(state, *values, [](char* first, char* last, T v) {
-    return std::to_chars(first, last, v).ptr;
-  });
+  write_each(state, *values,
+             [](char* first, char* last, T v) { return std::to_chars(first, last, v).ptr; });
 }
 
 template <std::chars_format kForm>
@@ -257,8 +256,7 @@ void to_chars_form(benchmark::State& state, const std::vector<double>* values) {
 template <typename T>
 void fmt_values(benchmark::State& state, const std::vector<T>* values, const char* format) {
   write_each(state, *values, [format](char* first, char* last, T v) {
-    return fmt::format_to_n(first, static_cast<std::size_t>(last - first), fmt::runtime(format),
-                            v)
+    return fmt::format_to_n(first, static_cast<std::size_t>(last - first), fmt::runtime(format), v)
         .out;
   });
 }
@@ -270,8 +268,10 @@ void snprintf_each(benchmark::State& state, const std::vector<T>* values, const 
   });
 }
 
-template <typename T>
-void format_value_each(benchmark::State& state, const std::vector<T>* values, const char* spec) {
+// `Spec` is the spec's text (parsed on every call, as vpr("lf") does) or a valio::Spec parsed once
+// before the loop, as a caller that writes many values under one spec holds it.
+template <typename T, typename Spec>
+void format_value_each(benchmark::State& state, const std::vector<T>* values, Spec spec) {
   valio::ValueText text;
   for (auto _ : state) {
     for (const T& v : *values) {
@@ -343,6 +343,11 @@ const FloorRow kFloorRows[] = {
     {"format_value le: magnitudes", "to_chars scientific: magnitudes", "fmt {:e}: magnitudes",
      "snprintf %e: magnitudes"},
     {"format_value ld: int32s", "to_chars: int32s", "fmt {}: int32s", "snprintf %d: int32s"},
+    {"format_value lf text: magnitudes", "to_chars shortest: magnitudes", "fmt {}: magnitudes",
+     "snprintf %.17g: magnitudes"},
+    {"format_value le text: magnitudes", "to_chars scientific: magnitudes", "fmt {:e}: magnitudes",
+     "snprintf %e: magnitudes"},
+    {"format_value ld text: int32s", "to_chars: int32s", "fmt {}: int32s", "snprintf %d: int32s"},
     {"format lf: magnitudes", "to_chars shortest: magnitudes", "fmt::format {}: magnitudes",
      "snprintf %.17g: magnitudes"},
     {"scan_reply 9: %.9f texts", "from_chars: %.9f texts", nullptr, "strtod: %.9f texts"},
@@ -355,16 +360,25 @@ void register_floor_cases() {
   add_case("snprintf %.17g: magnitudes", snprintf_each<double>, &kMagnitudes, "%.17g");
   add_case("fmt {:f}: magnitudes", fmt_values<double>, &kMagnitudes, "{:f}");
   add_case("snprintf %f: magnitudes", snprintf_each<double>, &kMagnitudes, "%f");
-  add_case("format_value lf: magnitudes", format_value_each<double>, &kMagnitudes, "lf");
+  add_case("format_value lf text: magnitudes", format_value_each<double, const char*>, &kMagnitudes,
+           "lf");
+  add_case("format_value lf: magnitudes", format_value_each<double, valio::Spec>, &kMagnitudes,
+           valio::parse_spec("lf"));
   add_case("to_chars scientific: magnitudes", to_chars_form<std::chars_format::scientific>,
            &kMagnitudes);
   add_case("fmt {:e}: magnitudes", fmt_values<double>, &kMagnitudes, "{:e}");
   add_case("snprintf %e: magnitudes", snprintf_each<double>, &kMagnitudes, "%e");
-  add_case("format_value le: magnitudes", format_value_each<double>, &kMagnitudes, "le");
+  add_case("format_value le text: magnitudes", format_value_each<double, const char*>, &kMagnitudes,
+           "le");
+  add_case("format_value le: magnitudes", format_value_each<double, valio::Spec>, &kMagnitudes,
+           valio::parse_spec("le"));
   add_case("to_chars: int32s", to_chars_values<std::int32_t>, &kMixedInt32s);
   add_case("fmt {}: int32s", fmt_values<std::int32_t>, &kMixedInt32s, "{}");
   add_case("snprintf %d: int32s", snprintf_each<std::int32_t>, &kMixedInt32s, "%d");
-  add_case("format_value ld: int32s", format_value_each<std::int32_t>, &kMixedInt32s, "ld");
+  add_case("format_value ld text: int32s", format_value_each<std::int32_t, const char*>,
+           &kMixedInt32s, "ld");
+  add_case("format_value ld: int32s", format_value_each<std::int32_t, valio::Spec>, &kMixedInt32s,
+           valio::parse_spec("ld"));
   add_case("format lf: magnitudes", valio_format_each, &kMagnitudes);
   add_case("fmt::format {}: magnitudes", fmt_format_each, &kMagnitudes);
   add_case("scan_reply 9: %.9f texts", scan_reply_texts);

@@ -106,32 +106,39 @@ bool format_plain(const Conversion& conv, const void* address, TypeCode code, ch
   return true;
 }
 
-// The texts that come out grouped from their own digits in one pass, copied once: a finite real
-// under a bare 'f' or 'F' spec, with the decimals the search finds, and an integer under a plain
-// 'd', 'i' or 'u' of a grouped type. False for anything else, writing nothing.
-bool format_grouped_number(const Spec& spec, const void* address, char* out, std::size_t& size) {
-  const TypeCode code = spec.code;
-  const Conversion& conv = spec.conversion;
-  if (!spec.route.own_digits) return false;
+// A finite real under a bare 'f' or 'F' spec, with the decimals the search finds, grouped as it
+// is copied. False for an infinity or a NaN, writing nothing.
+bool format_grouped_real(double v, bool single, char* out, std::size_t& size) {
+  if (!std::isfinite(v)) return false;
   char digits[detail::kFixedTextCapacity];
-  std::size_t n = 0;
-  std::size_t integer_end = 0;
-  if (detail::is_real(code)) {
-    const double v = detail::load_real(address, code);
-    if (!std::isfinite(v)) return false;
-    int precision;
-    n = detail::search_fixed_precision(v, detail::is_single(code), digits, precision);
-    integer_end = precision > 0 ? n - static_cast<std::size_t>(precision) - 1 : n;
-  } else {
-    const std::int64_t v = detail::load_integer(address, code);
-    const std::to_chars_result r =
-        conv.letter == 'u'
-            ? std::to_chars(digits, digits + sizeof digits, as_unsigned_modifier(v, conv.length))
-            : std::to_chars(digits, digits + sizeof digits, as_signed_modifier(v, conv.length));
-    n = static_cast<std::size_t>(r.ptr - digits);
-    integer_end = n;
-  }
+  int precision;
+  const std::size_t n = detail::search_fixed_precision(v, single, digits, precision);
+  const std::size_t integer_end = precision > 0 ? n - static_cast<std::size_t>(precision) - 1 : n;
   size = detail::copy_grouped(digits, n, integer_end, out);
+  return true;
+}
+
+// An integer under a plain 'd', 'i' or 'u', grouped as its digits are written.
+std::size_t format_grouped_integer(std::int64_t v, const Conversion& conv, char* out) {
+  if (conv.letter == 'u') {
+    return detail::write_grouped_integer(as_unsigned_modifier(v, conv.length), false, out);
+  }
+  const long long value = as_signed_modifier(v, conv.length);
+  const unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                                 : static_cast<unsigned long long>(value);
+  return detail::write_grouped_integer(magnitude, value < 0, out);
+}
+
+// The texts that come out grouped from their own digits in one pass (see Route::own_digits).
+// False for anything else, writing nothing.
+bool format_grouped_number(const Spec& spec, const void* address, char* out, std::size_t& size) {
+  if (!spec.route.own_digits) return false;
+  const TypeCode code = spec.code;
+  if (detail::is_real(code)) {
+    return format_grouped_real(detail::load_real(address, code), detail::is_single(code), out,
+                               size);
+  }
+  size = format_grouped_integer(detail::load_integer(address, code), spec.conversion, out);
   return true;
 }
 
@@ -222,6 +229,7 @@ bool to_engineering(double value, bool single, bool known_exponent, char* text, 
 
 // Copies a spec's literal text to out[at, ...), which has room for it; returns the new end.
 std::size_t append_literal(std::string_view literal, char* out, std::size_t at) {
+  if (literal.empty()) return at;  // the common case, without a call
   std::memcpy(out + at, literal.data(), literal.size());
   return at + literal.size();
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "grouping.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "bounds.h"
@@ -20,7 +21,60 @@ long group_start(const char* text, std::size_t size) {
   return 0;  // neither point nor digit: nothing to group
 }
 
+// The three digits of each number from 0 to 999.
+struct ThreeDigits {
+  char text[1000][3];
+
+  constexpr ThreeDigits() : text() {
+    for (int n = 0; n < 1000; ++n) {
+      text[n][0] = static_cast<char>('0' + n / 100);
+      text[n][1] = static_cast<char>('0' + n / 10 % 10);
+      text[n][2] = static_cast<char>('0' + n % 10);
+    }
+  }
+};
+
+constexpr ThreeDigits kThreeDigits;
+
 }  // namespace
+
+namespace {
+
+// Writes the groups leftwards, ending at `end`; returns where the text starts. Unsigned is the
+// magnitude's type: 32-bit arithmetic for every value that fits it, which is nearly all.
+template <typename Unsigned>
+char* write_groups_leftwards(Unsigned magnitude, bool negative, char* end) {
+  char* first = end;
+  for (; magnitude >= 1000; magnitude /= 1000) {
+    const char* group = kThreeDigits.text[magnitude % 1000];
+    first -= 4;
+    first[0] = ',';
+    first[1] = group[0];
+    first[2] = group[1];
+    first[3] = group[2];
+  }
+  // The first group, without its leading zeros, after the sign.
+  const char* lead = kThreeDigits.text[magnitude];
+  const std::size_t lead_digits = magnitude >= 100 ? 3 : magnitude >= 10 ? 2 : 1;
+  for (std::size_t i = 0; i < lead_digits; ++i) *--first = lead[2 - i];
+  if (negative) *--first = '-';
+  return first;
+}
+
+}  // namespace
+
+std::size_t write_grouped_integer(unsigned long long magnitude, bool negative, char* out) {
+  // Written leftwards from the middle of twice the room, then moved in one copy of a constant
+  // size (a few moves, no call) that stays inside the array.
+  char text[2 * kGroupedIntegerCapacity];
+  char* const end = text + kGroupedIntegerCapacity;
+  char* const first =
+      magnitude <= 0xffffffffu
+          ? write_groups_leftwards(static_cast<std::uint32_t>(magnitude), negative, end)
+          : write_groups_leftwards(magnitude, negative, end);
+  std::memcpy(out, first, kGroupedIntegerCapacity);
+  return static_cast<std::size_t>(end - first);
+}
 
 std::size_t group_digits(char* text, std::size_t size, std::size_t cap) {
   const long start = group_start(text, size);
