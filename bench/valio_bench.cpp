@@ -447,18 +447,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
   // Each of valio's figures beside its floor and {fmt}'s and snprintf's, with the ratios.
   void print_floor_table() const {
     std::printf("\nns per value against the floor, {fmt} and snprintf (medians of one run):\n");
-    std::printf("%-28s %8s %8s %6s %8s %6s %9s\n", "valio", "ns", "floor", "x", "{fmt}", "x",
-                "snprintf");
+    std::printf("%-34s %7s %-34s %7s %6s %7s %6s %9s\n", "valio", "ns", "floor", "ns", "x", "{fmt}",
+                "x", "snprintf");
     for (const FloorRow& row : kFloorRows) {
       double valio = figure(row.valio);
       double floor = figure(row.floor);
       if (valio <= 0 || floor <= 0) continue;
       double fmt = row.fmt ? figure(row.fmt) : 0;
-      std::printf("%-28s %8.1f %8.1f %6.2f", row.valio, valio, floor, valio / floor);
+      std::printf("%-34s %7.1f %-34s %7.1f %6.2f", row.valio, valio, row.floor, floor,
+                  valio / floor);
       if (fmt > 0) {
-        std::printf(" %8.1f %6.2f", fmt, valio / fmt);
+        std::printf(" %7.1f %6.2f", fmt, valio / fmt);
       } else {
-        std::printf(" %8s %6s", "-", "-");
+        std::printf(" %7s %6s", "-", "-");
       }
       std::printf(" %9.1f\n", figure(row.snprintf));
     }
