@@ -18,15 +18,10 @@ fail() {
 # shellcheck disable=SC2034 # for the steps
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-# What the program writes for five empty replies, with no terminal.
+# What the program writes for five empty replies, with no terminal (its final newline dropped,
+# as a command substitution drops it), from the fixture the C++ and browser tests read too.
 # shellcheck disable=SC2034 # for the steps
-defaults_dialogue='STEAM ENGINE HORSEPOWER CALCULATION
-
-Steam pressure [60 psi] ? Stroke [1.5 in] ? Strokes per minute [1,000] ? Piston diameter [1.5 in] ? If single acting, enter zero for the following:
-Con rod diameter for double acting engine [0.25 in] ? 
-Primary piston end hp produced = 0.4016 hp
-Secondary piston end hp produced = 0.3905 hp
-Total horsepower produced = 0.7921 hp'
+defaults_dialogue=$(cat "$(dirname "${BASH_SOURCE[0]}")/../tests/support/all_defaults_dialogue.txt")
 
 # The project's version, from the one place that gives it.
 # shellcheck disable=SC2034 # for the steps

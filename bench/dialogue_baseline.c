@@ -4,6 +4,8 @@
    the real program by whole_run.sh. */
 #include <stdio.h>
 
+#include "quarter_pi.h"
+
 static double ask(const char* label, const char* shown_default, double default_value) {
   char reply[40];
   double v;
@@ -16,7 +18,7 @@ static double ask(const char* label, const char* shown_default, double default_v
 }
 
 static double circle_area(double diameter) {
-  return (diameter * 0.78539816339745) * diameter;
+  return (diameter * STEAMHP_QUARTER_PI) * diameter;
 }
 
 static double end_hp(double pressure, double stroke_ft, double area, double strokes) {

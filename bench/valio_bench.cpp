@@ -8,11 +8,15 @@
 // value; the vpr of each value alone is set against the baseline on that value alone. The two
 // ratios the library is held to come last.
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,7 +30,7 @@ namespace {
 using testing_support::FixedSink;
 
 // Serves the same reply lines over and over.
-class RepeatingInput final : public valio::console::Input {
+class RepeatingInput final : public valio::console::BufferedInput {
  public:
   explicit RepeatingInput(std::string_view text) : text_(text) {}
 
@@ -151,6 +155,237 @@ void add_case(const std::string& name, Args&&... args) {
   benchmark::RegisterBenchmark(name.c_str(), std::forward<Args>(args)...);
 }
 
+// --- Against the floors: the same values through std::to_chars / std::from_chars, {fmt} and
+// snprintf, in the same run. ---
+
+// Integers, short decimals, ratios, 17-digit values, tiny, huge and extreme magnitudes, in equal
+// shares and shuffled, always the same ones.
+std::vector<double> mixed_magnitudes() {
+  constexpr std::size_t kCount = 10000;
+  std::mt19937_64 rng(15);
+  auto unit = [&] { return std::uniform_real_distribution<double>(0, 1)(rng); };
+  auto pick = [&](std::uint64_t n) { return static_cast<double>(rng() % n); };
+  std::vector<double> values;
+  for (std::size_t i = 0; i < kCount; ++i) {
+    double v = 0;
+    switch (i % 7) {
+      case 0:
+        v = pick(1000000);
+        break;
+      case 1:
+        v = pick(100000) / (i % 2 ? 100.0 : 1000.0);
+        break;
+      case 2:
+        v = (1 + pick(999)) / (1 + pick(999));
+        break;
+      case 3:
+        v = (1 + unit()) * std::pow(10.0, pick(12) - 4);
+        break;
+      case 4:
+        v = (1 + 9 * unit()) * std::pow(10.0, -5 - pick(10));
+        break;
+      case 5:
+        v = (1 + 9 * unit()) * std::pow(10.0, 9 + pick(12));
+        break;
+      default:
+        v = (1 + 9 * unit()) * std::pow(10.0, pick(600) - 300);
+        break;
+    }
+    values.push_back(rng() % 4 == 0 ? -v : v);
+  }
+  std::shuffle(values.begin(), values.end(), rng);
+  return values;
+}
+
+const std::vector<double> kMagnitudes = mixed_magnitudes();
+
+std::vector<std::int32_t> mixed_int32s() {
+  std::mt19937_64 rng(32);
+  std::vector<std::int32_t> values;
+  for (std::size_t i = 0; i < 10000; ++i) {
+    // Every length of number, from one digit to ten.
+    std::int64_t limit = 1;
+    for (std::uint64_t digits = 1 + rng() % 10; digits > 0; --digits) limit *= 10;
+    std::int64_t v = static_cast<std::int64_t>(rng() % static_cast<std::uint64_t>(limit));
+    if (v > INT32_MAX) v = INT32_MAX;
+    values.push_back(static_cast<std::int32_t>(rng() % 4 == 0 ? -v : v));
+  }
+  return values;
+}
+
+const std::vector<std::int32_t> kMixedInt32s = mixed_int32s();
+
+// The "%.9f" texts of the mixed values that a reply line holds.
+std::vector<std::string> reply_texts() {
+  std::vector<std::string> texts;
+  for (double v : kMagnitudes) {
+    char text[400];
+    int n = std::snprintf(text, sizeof text, "%.9f", v);
+    if (n > 0 && n < 40) texts.emplace_back(text, static_cast<std::size_t>(n));
+  }
+  return texts;
+}
+
+const std::vector<std::string> kReplyTexts = reply_texts();
+
+template <typename T, typename Write>
+void write_each(benchmark::State& state, const std::vector<T>& values, Write write) {
+  char text[2048];
+  for (auto _ : state) {
+    for (const T& v : values) {
+      benchmark::DoNotOptimize(write(text, text + sizeof text, v));
+      benchmark::ClobberMemory();
+    }
+  }
+  count_values(state, values.size());
+}
+
+template <typename T>
+void to_chars_values(benchmark::State& state, const std::vector<T>* values) {
+  write_each(state, *values,
+             [](char* first, char* last, T v) { return std::to_chars(first, last, v).ptr; });
+}
+
+template <std::chars_format kForm>
+void to_chars_form(benchmark::State& state, const std::vector<double>* values) {
+  write_each(state, *values, [](char* first, char* last, double v) {
+    return std::to_chars(first, last, v, kForm).ptr;
+  });
+}
+
+template <typename T>
+void fmt_values(benchmark::State& state, const std::vector<T>* values, const char* format) {
+  write_each(state, *values, [format](char* first, char* last, T v) {
+    return fmt::format_to_n(first, static_cast<std::size_t>(last - first), fmt::runtime(format), v)
+        .out;
+  });
+}
+
+template <typename T>
+void snprintf_each(benchmark::State& state, const std::vector<T>* values, const char* format) {
+  write_each(state, *values, [format](char* first, char* last, T v) {
+    return std::snprintf(first, static_cast<std::size_t>(last - first), format, v);
+  });
+}
+
+// `Spec` is the spec's text (parsed on every call, as vpr("lf") does) or a valio::Spec parsed once
+// before the loop, as a caller that writes many values under one spec holds it.
+template <typename T, typename Spec>
+void format_value_each(benchmark::State& state, const std::vector<T>* values, Spec spec) {
+  valio::ValueText text;
+  for (auto _ : state) {
+    for (const T& v : *values) {
+      benchmark::DoNotOptimize(valio::format_value(&v, spec, text));
+      benchmark::ClobberMemory();
+    }
+  }
+  count_values(state, values->size());
+}
+
+void valio_format_each(benchmark::State& state, const std::vector<double>* values) {
+  for (auto _ : state) {
+    for (double v : *values) benchmark::DoNotOptimize(valio::format(&v, "lf"));
+  }
+  count_values(state, values->size());
+}
+
+void fmt_format_each(benchmark::State& state, const std::vector<double>* values) {
+  for (auto _ : state) {
+    for (double v : *values) benchmark::DoNotOptimize(fmt::format("{}\n", v));
+  }
+  count_values(state, values->size());
+}
+
+template <typename Read>
+void read_each(benchmark::State& state, Read read) {
+  double v = 0;
+  for (auto _ : state) {
+    for (const std::string& text : kReplyTexts) {
+      benchmark::DoNotOptimize(read(text, v));
+      benchmark::ClobberMemory();
+    }
+  }
+  count_values(state, kReplyTexts.size());
+}
+
+void scan_reply_texts(benchmark::State& state) {
+  read_each(state, [](const std::string& text, double& v) {
+    return valio::scan_reply(text.c_str(), &v, valio::codes::kDouble);
+  });
+}
+
+void from_chars_texts(benchmark::State& state) {
+  read_each(state, [](const std::string& text, double& v) {
+    return std::from_chars(text.data(), text.data() + text.size(), v).ptr;
+  });
+}
+
+void strtod_texts(benchmark::State& state) {
+  read_each(state, [](const std::string& text, double& v) {
+    return v = std::strtod(text.c_str(), nullptr);
+  });
+}
+
+// One row of the table against the floors: valio's case, the floor it is held to, and {fmt}'s
+// and snprintf's nearest equivalents.
+struct FloorRow {
+  const char* valio;
+  const char* floor;
+  const char* fmt;
+  const char* snprintf;
+};
+
+const FloorRow kFloorRows[] = {
+    {"format_value lf: magnitudes", "to_chars shortest: magnitudes", "fmt {}: magnitudes",
+     "snprintf %.17g: magnitudes"},
+    {"format_value lf: magnitudes", "to_chars fixed: magnitudes", "fmt {:f}: magnitudes",
+     "snprintf %f: magnitudes"},
+    {"format_value le: magnitudes", "to_chars scientific: magnitudes", "fmt {:e}: magnitudes",
+     "snprintf %e: magnitudes"},
+    {"format_value ld: int32s", "to_chars: int32s", "fmt {}: int32s", "snprintf %d: int32s"},
+    {"format_value lf text: magnitudes", "to_chars shortest: magnitudes", "fmt {}: magnitudes",
+     "snprintf %.17g: magnitudes"},
+    {"format_value le text: magnitudes", "to_chars scientific: magnitudes", "fmt {:e}: magnitudes",
+     "snprintf %e: magnitudes"},
+    {"format_value ld text: int32s", "to_chars: int32s", "fmt {}: int32s", "snprintf %d: int32s"},
+    {"format lf: magnitudes", "to_chars shortest: magnitudes", "fmt::format {}: magnitudes",
+     "snprintf %.17g: magnitudes"},
+    {"scan_reply 9: %.9f texts", "from_chars: %.9f texts", nullptr, "strtod: %.9f texts"},
+};
+
+void register_floor_cases() {
+  add_case("to_chars shortest: magnitudes", to_chars_values<double>, &kMagnitudes);
+  add_case("to_chars fixed: magnitudes", to_chars_form<std::chars_format::fixed>, &kMagnitudes);
+  add_case("fmt {}: magnitudes", fmt_values<double>, &kMagnitudes, "{}");
+  add_case("snprintf %.17g: magnitudes", snprintf_each<double>, &kMagnitudes, "%.17g");
+  add_case("fmt {:f}: magnitudes", fmt_values<double>, &kMagnitudes, "{:f}");
+  add_case("snprintf %f: magnitudes", snprintf_each<double>, &kMagnitudes, "%f");
+  add_case("format_value lf text: magnitudes", format_value_each<double, const char*>, &kMagnitudes,
+           "lf");
+  add_case("format_value lf: magnitudes", format_value_each<double, valio::Spec>, &kMagnitudes,
+           valio::parse_spec("lf"));
+  add_case("to_chars scientific: magnitudes", to_chars_form<std::chars_format::scientific>,
+           &kMagnitudes);
+  add_case("fmt {:e}: magnitudes", fmt_values<double>, &kMagnitudes, "{:e}");
+  add_case("snprintf %e: magnitudes", snprintf_each<double>, &kMagnitudes, "%e");
+  add_case("format_value le text: magnitudes", format_value_each<double, const char*>, &kMagnitudes,
+           "le");
+  add_case("format_value le: magnitudes", format_value_each<double, valio::Spec>, &kMagnitudes,
+           valio::parse_spec("le"));
+  add_case("to_chars: int32s", to_chars_values<std::int32_t>, &kMixedInt32s);
+  add_case("fmt {}: int32s", fmt_values<std::int32_t>, &kMixedInt32s, "{}");
+  add_case("snprintf %d: int32s", snprintf_each<std::int32_t>, &kMixedInt32s, "%d");
+  add_case("format_value ld text: int32s", format_value_each<std::int32_t, const char*>,
+           &kMixedInt32s, "ld");
+  add_case("format_value ld: int32s", format_value_each<std::int32_t, valio::Spec>, &kMixedInt32s,
+           valio::parse_spec("ld"));
+  add_case("format lf: magnitudes", valio_format_each, &kMagnitudes);
+  add_case("fmt::format {}: magnitudes", fmt_format_each, &kMagnitudes);
+  add_case("scan_reply 9: %.9f texts", scan_reply_texts);
+  add_case("from_chars: %.9f texts", from_chars_texts);
+  add_case("strtod: %.9f texts", strtod_texts);
+}
+
 void register_cases() {
   add_case(kBaseline, snprintf_values, kMixedDoubles, "%.9f");
   add_case(kVprFixed, vpr_values<double>, kMixedDoubles, "lf");
@@ -182,6 +417,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
+    print_floor_table();
     auto baseline = per_value_.find(kBaseline);
     if (baseline == per_value_.end()) return;
     std::printf("\nTime per value, and its ratio to one snprintf(\"%%.9f\") of a double:\n");
@@ -208,6 +444,32 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
  private:
+  // Each of valio's figures beside its floor and {fmt}'s and snprintf's, with the ratios.
+  void print_floor_table() const {
+    std::printf("\nns per value against the floor, {fmt} and snprintf (medians of one run):\n");
+    std::printf("%-34s %7s %-34s %7s %6s %7s %6s %9s\n", "valio", "ns", "floor", "ns", "x", "{fmt}",
+                "x", "snprintf");
+    for (const FloorRow& row : kFloorRows) {
+      double valio = figure(row.valio);
+      double floor = figure(row.floor);
+      if (valio <= 0 || floor <= 0) continue;
+      double fmt = row.fmt ? figure(row.fmt) : 0;
+      std::printf("%-34s %7.1f %-34s %7.1f %6.2f", row.valio, valio, row.floor, floor,
+                  valio / floor);
+      if (fmt > 0) {
+        std::printf(" %7.1f %6.2f", fmt, valio / fmt);
+      } else {
+        std::printf(" %7s %6s", "-", "-");
+      }
+      std::printf(" %9.1f\n", figure(row.snprintf));
+    }
+  }
+
+  double figure(const char* name) const {
+    auto run = per_value_.find(name);
+    return run == per_value_.end() ? 0 : run->second;
+  }
+
   void print_ratio(const char* name, const char* baseline_name) const {
     auto run = per_value_.find(name);
     auto baseline = per_value_.find(baseline_name);
@@ -238,6 +500,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   register_cases();
+  register_floor_cases();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "dialogue.h"
-#include "fixed_text.h"
 #include "horsepower.h"
 #include "valio/valio.h"
 
@@ -77,24 +76,24 @@ Engine engine_from(const std::vector<std::string>& fields) {
   for (std::size_t i = 0; i < kCsvFields; ++i) {
     const Prompt& p = kPrompts[i];
     const char* reply = i < fields.size() ? fields[i].c_str() : "";
-    if (!valio::scan_reply(reply, &(e.*p.answer), valio::codes::kDouble)) {
-      e.*p.answer = p.default_value;
+    if (!valio::scan_reply(reply, &(e.*p.field), valio::codes::kDouble)) {
+      e.*p.field = p.default_value;
     }
   }
   return e;
 }
 
 void append_value(std::string& line, double value, int decimals) {
-  FixedText text;
+  valio::ValueText text;
   if (!line.empty()) line += kSeparator;
-  line.append(fixed_text(text, value, decimals));
+  line.append(valio::format_fixed(value, decimals, text));
 }
 
 std::string engine_line(const Engine& e, bool with_kilowatts) {
   std::string line;
   // The values used, with the decimals valio would show them with, ungrouped.
   for (const Prompt& p : kPrompts) {
-    const double value = e.*p.answer;
+    const double value = e.*p.field;
     append_value(line, value, valio::prec(&value, kAnswerSpec));
   }
   const Horsepower hp = indicated_horsepower(e);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "dialogue.h"
 
-#include "fixed_text.h"
 #include "valio/console.h"
 #include "valio/valio.h"
 
@@ -9,7 +8,7 @@ namespace steamhp {
 
 Engine default_engine() {
   Engine e;
-  for (const Prompt& p : kPrompts) e.*p.answer = p.default_value;
+  for (const Prompt& p : kPrompts) e.*p.field = p.default_value;
   return e;
 }
 
@@ -17,17 +16,17 @@ Engine ask_engine() {
   Engine e;
   for (const Prompt& p : kPrompts) {
     if (!p.line_before.empty()) valio::console::write_line(p.line_before);
-    valio::VIN(p.label, e.*p.answer, kAnswerSpec, p.default_value, p.unit);
+    valio::VIN(p.label, e.*p.field, kAnswerSpec, p.default_value, p.unit);
   }
   return e;
 }
 
 void write_result(std::string_view label, double value) {
-  FixedText text;
+  valio::ValueText text;
   valio::console::Message line(valio::console::out());
   line.append(label);
   line.append(" = ");
-  line.append(fixed_text(text, value, kResultDecimals));
+  line.append(valio::format_fixed(value, kResultDecimals, text));
   line.append(" hp\n");
 }
 

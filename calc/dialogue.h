@@ -11,11 +11,11 @@ namespace steamhp {
 
 inline constexpr std::string_view kTitle = "STEAM ENGINE HORSEPOWER CALCULATION";
 
-// One question: its label, the answer's place in the engine, the default and unit shown in its
-// brackets, and a line written before it (empty: none). Every answer is a double ("lf").
+// One question: its label, the engine's field the reply goes into, the default and unit shown in
+// its brackets, and a line written before it (empty: none). Every field is a double ("lf").
 struct Prompt {
   std::string_view label;
-  double Engine::*answer;
+  double Engine::*field;
   double default_value;
   std::string_view unit;
   std::string_view line_before;

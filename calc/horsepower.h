@@ -2,6 +2,8 @@
 // Indicated horsepower of a reciprocating steam engine: P * L * A * N / 33000 at each piston end.
 #pragma once
 
+#include "quarter_pi.h"
+
 namespace steamhp {
 
 // The dialogue's prompts hold the defaults (default_engine() in dialogue.h).
@@ -19,8 +21,7 @@ struct Horsepower {
   double total() const { return primary + secondary; }
 };
 
-// π/4 as the calculation has always used it, rounded to 14 decimals.
-inline constexpr double kQuarterPi = 0.78539816339745;
+inline constexpr double kQuarterPi = STEAMHP_QUARTER_PI;
 
 // The mechanical (imperial) horsepower, 33,000 ft-lbf per minute, in watts.
 inline constexpr double kWattsPerHp = 745.699872;

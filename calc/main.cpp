@@ -17,7 +17,7 @@ namespace {
 // Yellow text on green, on a cleared screen (of whatever width the terminal has).
 constexpr steamhp::screen::ScreenColours kColours = {2, 14};
 
-void scrinit() {
+void set_up_screen_for_dialogue() {
   namespace screen = steamhp::screen;
   screen::Environment environment = screen::process_environment();
   screen::ScreenPlan plan = screen::plan_for(environment, kColours);
@@ -46,7 +46,7 @@ int finish(int status) {
 // Help, the version or a usage error: plain text, and no screen control. The console's streams
 // start first, which readies the standard streams for the program's bytes (binary mode on
 // Windows), standard error's too.
-int answer(const steamhp::CommandLine& command) {
+int write_text_only(const steamhp::CommandLine& command) {
   valio::console::write(command.out);
   write_to_stderr(command.err);
   return finish(command.status);
@@ -89,8 +89,8 @@ int run_csv(bool kilowatts) {
 int main(int argc, char* argv[]) {
   const steamhp::CommandLine command = steamhp::parse_command_line(argc, argv);
   if (command.action == steamhp::Action::csv) return run_csv(command.explain);
-  if (command.action != steamhp::Action::dialogue) return answer(command);
-  scrinit();
+  if (command.action != steamhp::Action::dialogue) return write_text_only(command);
+  set_up_screen_for_dialogue();
   {
     steamhp::screen::RecordedDialogue dialogue;
     const steamhp::Engine engine = steamhp::run_dialogue();

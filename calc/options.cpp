@@ -82,19 +82,19 @@ struct ShortOption {
 };
 constexpr ShortOption kShortOptions[] = {{'h', Effect::help}, {'e', Effect::explain}};
 
-CommandLine answer(Action action) {
+CommandLine text_only_run(Action action) {
   if (action == Action::help) return {action, std::string(kUsage), "", 0};
   return {action, "steamhp " + std::string(kVersion) + "\n" + std::string(kCopyright), "", 0};
 }
 
-// Applies an option to the run being put together; true when it decides the answer instead.
+// Applies an option to the run being put together; true when it decides the whole run instead.
 bool apply(Effect effect, CommandLine& run) {
   switch (effect) {
     case Effect::help:
-      run = answer(Action::help);
+      run = text_only_run(Action::help);
       return true;
     case Effect::version:
-      run = answer(Action::version);
+      run = text_only_run(Action::version);
       return true;
     case Effect::explain:
       run.explain = true;

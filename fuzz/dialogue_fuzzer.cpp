@@ -13,6 +13,7 @@
 #include "../tests/support/transcript.h"
 #include "dialogue.h"
 #include "fuzz_support.h"
+#include "horsepower.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ std::string expected_results(std::string_view input) {
   const double per_minute = answers[2];
   const double piston = answers[3];
   const double rod = answers[4];
-  const double quarter_pi = 0.78539816339745;
+  const double quarter_pi = steamhp::kQuarterPi;
   const double piston_area = (piston * quarter_pi) * piston;
   const double primary = (((pressure * stroke_ft) * piston_area) * per_minute) / 33000;
   double secondary = 0;

@@ -25,7 +25,7 @@ namespace {
 
 // Specs run past the 64 characters the library takes, so the longest are met and the next refused.
 constexpr std::size_t kMaxSpec = 65;
-constexpr std::size_t kMaxText = 39;
+constexpr std::size_t kMaxText = valio::kTextCapacity - 1;
 constexpr std::string_view kRealLetters = "eEfFgG";
 
 bool has(std::string_view s, char c) {
@@ -230,6 +230,39 @@ struct RefText {
   std::string whole() const { return prefix + conversion + suffix; }
 };
 
+// What the C library of Linux writes for an infinity or a NaN under the printf format `format`,
+// by its rule: the sign (a NaN's too), else a '+' or ' ' flag, then "inf" or "nan", in upper case
+// for an upper-case letter, padded with spaces to the width, on the right with '-'. Every
+// platform's build must write that, whatever its own printf does; on Linux it is checked against
+// printf itself.
+std::string non_finite_text(const std::string& format, double v) {
+  std::size_t i = 1;
+  std::string flags;
+  for (; std::string_view("-+ #0").find(format[i]) != std::string_view::npos; ++i) {
+    flags += format[i];
+  }
+  std::size_t width = 0;
+  for (; is_digit(format[i]); ++i) width = width * 10 + static_cast<std::size_t>(format[i] - '0');
+  std::string text = std::signbit(v) ? "-" : has(flags, '+') ? "+" : has(flags, ' ') ? " " : "";
+  const bool upper = format.back() >= 'A' && format.back() <= 'Z';
+  text += std::isnan(v) ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf");
+  if (text.size() < width) {
+    const std::string pad(width - text.size(), ' ');
+    text = has(flags, '-') ? text + pad : pad + text;
+  }
+  return text;
+}
+
+template <typename Real>
+std::string printf_real(const std::string& format, Real v) {
+  if (std::isfinite(v)) return printf_text(format, v);
+  const std::string text = non_finite_text(format, static_cast<double>(v));
+#if defined(__GLIBC__)
+  fuzz::check(text == printf_text(format, v), "the non-finite text is glibc's", format);
+#endif
+  return text;
+}
+
 std::string printf_conversion(std::string_view spec, int code, const RefConversion& conv,
                               const std::uint8_t* bits, const char* text) {
   const std::string format =
@@ -242,11 +275,11 @@ std::string printf_conversion(std::string_view spec, int code, const RefConversi
     fuzz::check(
         p == testing_support::reference_precision(real_of(bits, code), code == 8, conv.letter),
         "prec is the least precision that reads back within 1e-9", std::string(spec));
-    return printf_text("%." + std::to_string(p) + (code == 9 ? "l" : "") + conv.letter,
+    return printf_real("%." + std::to_string(p) + (code == 9 ? "l" : "") + conv.letter,
                        real_of(bits, code));
   }
-  if (conv.length == "L") return printf_text(format, static_cast<long double>(real_of(bits, code)));
-  return printf_text(format, real_of(bits, code));
+  if (conv.length == "L") return printf_real(format, static_cast<long double>(real_of(bits, code)));
+  return printf_real(format, real_of(bits, code));
 }
 
 RefText reference_text(std::string_view spec, int code, const RefConversion& conv,

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "c_locale.h"
+#include "valio/valio.h"
 
 namespace fuzz {
 
@@ -91,7 +92,7 @@ auto in_c_locale(F&& reference) {
 }
 
 // The characters of a reply line that are kept.
-constexpr std::size_t kReplyKept = 39;
+constexpr std::size_t kReplyKept = valio::kTextCapacity - 1;
 
 // The reply line a reader of `input` gets first, as the console promises it: the bytes up to
 // the first newline, at most kReplyKept of them, without a '\r' that ends a line not cut short.

@@ -21,8 +21,9 @@ STEAMHP_DEB_PACKAGES="debhelper"
 # two browsers its tests run it in.
 STEAMHP_WEB_PACKAGES="emscripten nodejs"
 STEAMHP_WEB_TEST_PACKAGES="chromium firefox-esr"
-# The benchmarks: Google Benchmark, and hyperfine for the whole runs.
-STEAMHP_BENCH_PACKAGES="libbenchmark-dev hyperfine"
+# The benchmarks: Google Benchmark, {fmt} to measure valio beside, and hyperfine for the whole
+# runs.
+STEAMHP_BENCH_PACKAGES="libbenchmark-dev libfmt-dev hyperfine"
 
 deps_say() {
   echo "steamhp: $*" >&2

@@ -43,7 +43,7 @@ class TerminalOutput final : public valio::console::Output {
   void write(std::string_view bytes) override { page_show(bytes.data(), bytes.size()); }
 };
 
-class TerminalInput final : public valio::console::Input {
+class TerminalInput final : public valio::console::BufferedInput {
  protected:
   std::size_t read_some(char* buffer, std::size_t capacity) override {
     return page_take_typed(buffer, capacity);

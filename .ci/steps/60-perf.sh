@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 . .ci/lib.sh
 
-install_packages libbenchmark-dev hyperfine
+install_packages $STEAMHP_BENCH_PACKAGES
 VALIO_DIFFERENTIAL_COUNT=1000000 build/tests/valio_differential_test
 make bench CMAKE_FLAGS=-DSTEAMHP_WERROR=ON BENCH_ARGS=--benchmark_min_time=0.01
 make release CMAKE_FLAGS=-DSTEAMHP_WERROR=ON

@@ -65,10 +65,6 @@ class RecordedDialogue {
     std::size_t read_line(char* line, std::size_t cap) override;
     bool ended() const override { return next_.ended(); }
 
-   protected:
-    // Never called: read_line hands on to the streams in use before.
-    std::size_t read_some(char*, std::size_t) override { return 0; }
-
    private:
     valio::console::Input& next_;
     RecordedDialogue& dialogue_;

@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "valio/console.h"
 #include "line.h"
+#include "valio/console.h"
 
 namespace valio::console {
 
-bool Input::next_byte(char& c) {
+bool BufferedInput::next_byte(char& c) {
   if (pos_ == len_) {
     if (ended_) return false;
     len_ = read_some(buf_, sizeof buf_);
@@ -21,7 +21,7 @@ bool Input::next_byte(char& c) {
   return true;
 }
 
-std::size_t Input::read_line(char* line, std::size_t cap) {
+std::size_t BufferedInput::read_line(char* line, std::size_t cap) {
   return detail::take_line([this](char& c) { return next_byte(c); }, line, cap);
 }
 

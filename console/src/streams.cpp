@@ -177,10 +177,6 @@ class StdinStream final : public Input {
     return kept;
   }
   bool ended() const override { return stream_ended(stdin); }
-
- protected:
-  // Never called: read_line above reads stdin itself, without the base class's buffer.
-  std::size_t read_some(char*, std::size_t) override { return 0; }
 };
 
 // The standard streams made ready for the program's bytes, then one of the stream objects.

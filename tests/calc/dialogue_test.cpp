@@ -30,7 +30,7 @@ TEST(DialogueTest, AllDefaults) {
             "\nPrimary piston end hp produced = 0.4016 hp\n"
             "Secondary piston end hp produced = 0.3905 hp\n"
             "Total horsepower produced = 0.7921 hp\n");
-  EXPECT_EQ(dialogue("\n\n\n\n\n"), transcript(testing_support::kDefaultResults));
+  EXPECT_EQ(dialogue("\n\n\n\n\n"), testing_support::all_defaults_dialogue());
 }
 
 TEST(DialogueTest, AnswersReachTheArithmetic) {

@@ -36,16 +36,26 @@ TEST(HorsepowerTest, Engines) {
   }
 }
 
-TEST(HorsepowerTest, FollowsTheFormulaStepByStep) {
-  // P * (L / 12) * A * N / 33000, with π/4 to 14 decimals and each product in the order written.
-  steamhp::Engine e{100, 12, 200, 8, 2};
-  volatile double stroke_ft = 12.0 / 12;
-  volatile double area = (8 * 0.78539816339745) * 8;
-  volatile double annulus = area - ((2 * 0.78539816339745) * 2);
-  steamhp::Horsepower hp = steamhp::indicated_horsepower(e);
-  EXPECT_EQ(hp.primary, (((100 * stroke_ft) * area) * 200) / 33000);
-  EXPECT_EQ(hp.secondary, (((100 * stroke_ft) * annulus) * 200) / 33000);
-  EXPECT_NE(steamhp::kQuarterPi, 0.7853981633974483);
+// Each end's result to the last bit, as the calculation has always given it: P * (L / 12) * A * N
+// / 33000 with A = (D * pi/4) * D, the products in that order, pi/4 to 14 decimals. Another
+// order of the products or another pi/4 changes the last bits of some of them.
+TEST(HorsepowerTest, ResultsToTheLastBit) {
+  const struct {
+    steamhp::Engine engine;
+    double primary;
+    double secondary;
+  } cases[] = {
+      {{60, 1.5, 1000, 1.5, 0.25}, 0x1.9b43567a2d117p-2, 0x1.8fd6ccf6c842cp-2},
+      {{100, 12, 200, 8, 2}, 0x1.e76c4090cd1e3p+4, 0x1.c8f57c87c04c5p+4},
+      {{100, 12, 200, 8, 10}, 0x1.e76c4090cd1e3p+4, -0x1.122ce4517360fp+4},
+      {{250.5, 18.25, 75, 14.125, 2.875}, 0x1.0f5a2eabf9109p+7, 0x1.041c4e2de1557p+7},
+      {{1e-3, 0.1, 3, 0.5, 0.5}, 0x1.471a9c18d8a84p-33, 0},
+  };
+  for (const auto& c : cases) {
+    steamhp::Horsepower hp = steamhp::indicated_horsepower(c.engine);
+    EXPECT_EQ(hp.primary, c.primary) << c.engine.steam_pressure_psi;
+    EXPECT_EQ(hp.secondary, c.secondary) << c.engine.steam_pressure_psi;
+  }
 }
 
 }  // namespace

@@ -195,7 +195,7 @@ TEST(PendingLineTest, IsTheProcessOutputSinceItsLastNewline) {
   std::vector<std::string> pending;
   std::string written;
   {
-    testing_support::StdoutToFile capture(testing::TempDir() + "pending_line.out");
+    testing_support::StdoutToFile capture("pending_line.out");
     for (const auto& c : cases) {
       for (const std::string& w : c.writes) {
         valio::console::write(w);

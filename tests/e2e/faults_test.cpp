@@ -14,7 +14,7 @@
 namespace {
 
 using e2e::RunOptions;
-using testing_support::kDefaultResults;
+using testing_support::all_defaults_dialogue;
 using testing_support::results;
 using testing_support::transcript;
 using namespace std::string_literals;  // "...\0..."s keeps the NUL
@@ -123,11 +123,11 @@ TEST(FaultsTest, EndToEnd) {
        transcript(results("18.2784", "17.1360", "35.4143")), "", 0},
 
       {"replies of only spaces", replies("   \n" + std::string(60, ' ') + "\n \n  \n     \n"),
-       transcript(kDefaultResults), "", 0},
+       all_defaults_dialogue(), "", 0},
       {"replies padded with spaces", replies("  100  \n 12\n200 \n   8\n  2  \n"),
        transcript(kFullEngineResults), "", 0},
       {"empty replies with CRLF line ends", replies("\r\n\r\n\r\n\r\n\r\n"),
-       transcript(kDefaultResults), "", 0},
+       all_defaults_dialogue(), "", 0},
       {"the input ends inside the third reply", replies("100\n12\n2"),
        transcript(results("0.0107", "0.0104", "0.0211")), "", 0},
 
@@ -140,7 +140,7 @@ TEST(FaultsTest, EndToEnd) {
        transcript(results("1.0710", "1.0412", "2.1122")), "", 0},
       {"end of input at the fifth prompt", replies("100\n12\n200\n8\n"),
        transcript(results("30.4639", "30.4342", "60.8981")), "", 0},
-      {"standard input closed", stdin_closed(), transcript(kDefaultResults), "", 0},
+      {"standard input closed", stdin_closed(), all_defaults_dialogue(), "", 0},
 
       {"standard output /dev/full", stdout_full(false), "",
        "steamhp: write error: No space left on device\n", 1},
@@ -155,7 +155,7 @@ TEST(FaultsTest, EndToEnd) {
 
       // On a terminal the colours set at the start are reset at the end.
       {"all defaults on a terminal", on_terminal("\n\n\n\n\n"),
-       kScreenSetUp + transcript(kDefaultResults) + kReset, "", 0},
+       kScreenSetUp + all_defaults_dialogue() + kReset, "", 0},
 
       // Signals while a reply is awaited: the attributes are reset if they were set, and the
       // program dies of the signal.

@@ -17,8 +17,6 @@
 namespace {
 
 using e2e::RunOptions;
-using testing_support::kDefaultResults;
-using testing_support::transcript;
 
 const char* const kEveryDefault = "\n\n\n\n\n";
 
@@ -57,7 +55,7 @@ TEST(OptionsTest, ArgumentTable) {
                               "License MIT: <https://opensource.org/licenses/MIT>.\n"
                               "This is free software: you are free to change and redistribute it.\n"
                               "There is NO WARRANTY, to the extent permitted by law.\n";
-  const std::string dialogue = transcript(kDefaultResults);
+  const std::string dialogue = testing_support::all_defaults_dialogue();
   const std::string explained = dialogue + steamhp::explanation(steamhp::default_engine());
   // The five empty lines of input are no engines.
   const std::string csv = steamhp::CsvTable(false).header();

@@ -10,7 +10,7 @@
 
 namespace {
 
-using testing_support::kDefaultResults;
+using testing_support::all_defaults_dialogue;
 using testing_support::results;
 using testing_support::transcript;
 
@@ -19,18 +19,11 @@ e2e::RunResult run_steamhp(const std::string& input, e2e::RunOptions options = {
   return e2e::run_steamhp(options);
 }
 
-// Spelled out once, so that a wrong label, unit or default, which the transcripts built from the
-// program's own prompt table would share, is seen end to end.
+// The fixture spelled out byte for byte, so that a wrong label, unit or default, which the
+// transcripts built from the program's own prompt table would share, is seen end to end.
 TEST(SteamhpE2eTest, AllDefaultsWordForWord) {
-  e2e::expect_run(run_steamhp("\n\n\n\n\n"),
-                  "STEAM ENGINE HORSEPOWER CALCULATION\n\n"
-                  "Steam pressure [60 psi] ? Stroke [1.5 in] ? Strokes per minute [1,000] ? "
-                  "Piston diameter [1.5 in] ? If single acting, enter zero for the following:\n"
-                  "Con rod diameter for double acting engine [0.25 in] ? \n"
-                  "Primary piston end hp produced = 0.4016 hp\n"
-                  "Secondary piston end hp produced = 0.3905 hp\n"
-                  "Total horsepower produced = 0.7921 hp\n",
-                  "", 0);
+  ASSERT_FALSE(all_defaults_dialogue().empty());
+  e2e::expect_run(run_steamhp("\n\n\n\n\n"), all_defaults_dialogue(), "", 0);
 }
 
 TEST(SteamhpE2eTest, TranscriptsOnAPipe) {
@@ -40,7 +33,7 @@ TEST(SteamhpE2eTest, TranscriptsOnAPipe) {
     std::string input;
     std::string out;
   } cases[] = {
-      {"all defaults", "\n\n\n\n\n", transcript(kDefaultResults)},
+      {"all defaults", "\n\n\n\n\n", all_defaults_dialogue()},
       {"full engine", "100\n12\n200\n8\n2\n", transcript(full_engine)},
       {"CRLF replies", "100\r\n12\r\n200\r\n8\r\n2\r\n", transcript(full_engine)},
       {"no newline after the last reply", "100\n12\n200\n8\n2", transcript(full_engine)},
@@ -52,11 +45,11 @@ TEST(SteamhpE2eTest, TranscriptsOnAPipe) {
        transcript(results("743748260793039807339223638368845824.0000",
                           "723088586882121985721816562966462464.0000",
                           "1466836847675161793061040201335308288.0000"))},
-      {"end of input at once", "", transcript(kDefaultResults)},
-      {"end of input after the first prompt", "\n", transcript(kDefaultResults)},
-      {"end of input after the second prompt", "\n\n", transcript(kDefaultResults)},
-      {"end of input after the third prompt", "\n\n\n", transcript(kDefaultResults)},
-      {"end of input after the fourth prompt", "\n\n\n\n", transcript(kDefaultResults)},
+      {"end of input at once", "", all_defaults_dialogue()},
+      {"end of input after the first prompt", "\n", all_defaults_dialogue()},
+      {"end of input after the second prompt", "\n\n", all_defaults_dialogue()},
+      {"end of input after the third prompt", "\n\n\n", all_defaults_dialogue()},
+      {"end of input after the fourth prompt", "\n\n\n\n", all_defaults_dialogue()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -69,7 +62,7 @@ TEST(SteamhpE2eTest, PipedOutputHasNoControlSequences) {
   options.env = {"TERM=xterm-256color"};
   e2e::RunResult r = run_steamhp("\n\n\n\n\n", options);
   EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
-  e2e::expect_run(r, transcript(kDefaultResults), "", 0);
+  e2e::expect_run(r, all_defaults_dialogue(), "", 0);
 }
 
 TEST(SteamhpE2eTest, LibraryOutputIsWrittenAtExitWithoutAnExplicitFlush) {

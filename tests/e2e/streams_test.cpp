@@ -6,6 +6,7 @@
 #include <csignal>
 #include <string>
 
+#include "../support/temp_path.h"
 #include "expect_run.h"
 #include "process.h"
 
@@ -26,7 +27,7 @@ class StreamsE2eTest : public testing::Test {
 TEST_F(StreamsE2eTest, OutputKeepsProgramOrder) {
   e2e::RunOptions on_pipe;
   e2e::RunOptions in_file;
-  in_file.stdout_file = testing::TempDir() + "stdio_order.out";
+  in_file.stdout_file = testing_support::process_temp_path("stdio_order.out");
   e2e::RunOptions on_terminal;
   on_terminal.stdout_terminal = true;
   const struct {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Puts the process's standard output (file descriptor 1, under the C library's stdout) on a
-// file for the life of the object; `text()` ends that and reads what reached the file.
+// file of the test process's own for the life of the object; `text()` ends that and reads what
+// reached the file.
 #pragma once
 
 #include <unistd.h>
@@ -10,18 +11,23 @@
 #include <iterator>
 #include <string>
 
+#include "temp_path.h"
+
 namespace testing_support {
 
 class StdoutToFile {
  public:
-  explicit StdoutToFile(std::string path) : path_(std::move(path)) {
+  explicit StdoutToFile(const std::string& name) : path_(process_temp_path(name)) {
     std::fflush(stdout);
     saved_ = ::dup(STDOUT_FILENO);
     std::FILE* file = std::fopen(path_.c_str(), "w");
     ::dup2(::fileno(file), STDOUT_FILENO);
     std::fclose(file);
   }
-  ~StdoutToFile() { restore(); }
+  ~StdoutToFile() {
+    restore();
+    std::remove(path_.c_str());
+  }
   StdoutToFile(const StdoutToFile&) = delete;
   StdoutToFile& operator=(const StdoutToFile&) = delete;
 

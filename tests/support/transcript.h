@@ -48,7 +48,19 @@ inline std::string results(const char* primary, const char* secondary, const cha
          line(steamhp::kTotalLabel, total);
 }
 
-inline const std::string kDefaultResults = results("0.4016", "0.3905", "0.7921");
+// The whole dialogue for five empty replies, from its one home, all_defaults_dialogue.txt beside
+// this header, which the CI scripts and the browser test read too. STEAMHP_SOURCE_DIR is the
+// source tree, given by the build.
+inline std::string all_defaults_dialogue() {
+  std::string text;
+  if (std::FILE* f =
+          std::fopen(STEAMHP_SOURCE_DIR "/tests/support/all_defaults_dialogue.txt", "rb")) {
+    char buf[512];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    std::fclose(f);
+  }
+  return text;
+}
 
 // The title, the five prompts and then `results`.
 inline std::string transcript(const std::string& results) {

@@ -199,6 +199,21 @@ TEST(AllocationTest, ScanReplyAllocatesNothing) {
   EXPECT_EQ(n, 0u);
 }
 
+// The string is the one allocation: a text longer than a message's buffer, which reaches the
+// string in parts, included; a text that fits in the string itself needs none.
+TEST(AllocationTest, FormatAllocatesOnlyItsString) {
+  const std::size_t in_place = std::string().capacity();
+  double values[] = {1e300, -DBL_MAX, 1.0 / 3, 1234567.25, 1.5};
+  for (const char* spec : {"lf", "%.512lf", "le", "%-500.3lf|"}) {
+    for (double& v : values) {
+      const std::size_t size = valio::format(&v, spec).size();
+      ASSERT_GT(size, 0u) << spec;
+      std::size_t n = allocations_during("", [&] { valio::console::write(valio::format(&v, spec)); });
+      EXPECT_EQ(n, size > in_place ? 1u : 0u) << spec << " " << v;
+    }
+  }
+}
+
 // The counting is live: an allocation by new, and one inside the C library, are seen.
 TEST(AllocationTest, CountingSeesAllocations) {
   std::size_t n = allocations_during("", [] {

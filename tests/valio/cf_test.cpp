@@ -68,16 +68,25 @@ TEST(ParseSpecTest, DescribesTheSpec) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.spec);
     valio::Spec spec = valio::parse_spec(c.spec);
-    EXPECT_EQ(spec.text, c.spec);
-    EXPECT_EQ(spec.code, valio::classify(c.spec));
     EXPECT_EQ(spec.code, c.code);
     EXPECT_EQ(spec.bare, c.bare);
-    EXPECT_EQ(spec.accepted, c.accepted);
-    EXPECT_EQ(spec.accepted, valio::accepts(c.spec));
+    EXPECT_EQ(spec.accepted(), c.accepted);
     if (!c.accepted) continue;
     EXPECT_EQ(spec.letter(), c.letter);
-    EXPECT_EQ(spec.conversion.suffix, c.suffix);
+    EXPECT_EQ(spec.suffix(), c.suffix);
   }
+}
+
+// The spec value owns its literal text: the text it was parsed from may change or go.
+TEST(ParseSpecTest, ASpecOutlivesItsText) {
+  std::string text = "Speed %6.1lf %% of max\n";
+  const valio::Spec spec = valio::parse_spec(text);
+  text.assign(text.size(), '#');
+  double v = 42.25;
+  valio::ValueText out;
+  ASSERT_TRUE(valio::format_value(&v, spec, out));
+  EXPECT_EQ(out.view(), "Speed   42.2 % of max\n");
+  EXPECT_TRUE(spec.holds_newline);
 }
 
 TEST(ParseSpecTest, OneParseServesManyValues) {
@@ -102,6 +111,44 @@ TEST(ParseSpecTest, OneParseServesManyValues) {
   EXPECT_FALSE(valio::layout_text(name, spec, layout));  // a real's spec lays out no text
   EXPECT_TRUE(valio::layout_text(name, valio::parse_spec("%5s"), layout));
   EXPECT_EQ(layout.left_pad, 2u);
+}
+
+// Why each refused spec is refused: one row per reason, at the edges of the limits.
+TEST(ParseSpecTest, RefusalReasons) {
+  using valio::Refusal;
+  const struct {
+    const char* spec;
+    Refusal refusal;
+  } cases[] = {
+      {"lf", Refusal::none},
+      {"%512d", Refusal::none},
+      {"%.512lf", Refusal::none},
+      {"x", Refusal::unrecognised},
+      {"hf", Refusal::letter_does_not_fit},  // code 6: a real letter narrowed by h
+      {"%d%%% of it", Refusal::second_conversion},
+      {"%d and %d", Refusal::second_conversion},
+      {"%%d", Refusal::no_conversion},
+      {"%513d", Refusal::width_beyond_limit},
+      {"%.513lf", Refusal::precision_beyond_limit},
+      {"%.5", Refusal::unrecognised},
+      {"%hd%", Refusal::second_conversion},
+      {"d%", Refusal::malformed_conversion},
+      {"%-+ #0", Refusal::unrecognised},
+      {"%ld", Refusal::none},
+      {"%lq d", Refusal::malformed_conversion},
+      {"%.2lf psi", Refusal::letter_does_not_fit},
+      {"%Lc", Refusal::letter_does_not_fit},
+      {"%hhs", Refusal::letter_does_not_fit},
+      {"%lld", Refusal::none},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(static_cast<int>(valio::parse_spec(c.spec).refusal), static_cast<int>(c.refusal))
+        << c.spec;
+  }
+  const std::string long_spec = std::string(valio::kMaxSpecLength - 2, ' ') + "lf";
+  EXPECT_EQ(valio::parse_spec(long_spec).refusal, Refusal::none);
+  EXPECT_EQ(valio::parse_spec(long_spec + " ").refusal, Refusal::too_long);
+  EXPECT_EQ(valio::parse_spec("%" + long_spec).refusal, Refusal::too_long);
 }
 
 }  // namespace

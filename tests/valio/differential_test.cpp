@@ -267,6 +267,31 @@ TEST(DifferentialTest, PowersOfTwoAndTheirNeighbours) {
   }
 }
 
+// Where the decimals found in one step from the shortest digits could go wrong: a value moved by
+// about the tolerance or by half a unit in the ninth place from a short decimal, so that the
+// rounding at nine places, its neighbours and the tolerance all come close; the short decimals
+// end in nines that carry into the integer digits when rounded, or sit beside zero.
+TEST(DifferentialTest, OneStepDecimalsOnTheToleranceEdgeTiesAndCarries) {
+  const double bases[] = {0,   1,      0.5,     12.25,   1234.5,      0.999999999, 9.99999999,
+                          0.1, 0.0625, 99.9999, 1048576, 123456.789, 7.0e-9,      1.1e-8};
+  const double offsets[] = {0,       1e-9,   -1e-9,   5e-10,  -5e-10, 1.5e-9,
+                            -1.5e-9, 2e-9,   -2e-9,   9e-10,  -9e-10, 1.1e-9,
+                            -1.1e-9, 4e-10,  -4e-10,  6e-10,  -6e-10};
+  Comparison comparison;
+  for (double base : bases) {
+    for (double offset : offsets) {
+      double v = base + offset;
+      for (int i = 0; i < 3; ++i) v = std::nextafter(v, 0.0);
+      for (int ulps = -3; ulps <= 3; ++ulps) {
+        comparison.check(v, "lf", "le", "lg", false);
+        comparison.check(-v, "lf", "le", "lg", false);
+        if (HasFatalFailure()) return;
+        v = std::nextafter(v, INFINITY);
+      }
+    }
+  }
+}
+
 // Full specs with a plain precision are written by the library without printf; the text must
 // still be printf's.
 TEST(DifferentialTest, FullFixedSpecsMatchPrintf) {

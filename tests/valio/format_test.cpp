@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <type_traits>
 
@@ -82,6 +84,55 @@ TEST(FormatTest, Singles) {
   EXPECT_EQ(text_of(1.0f / 3, "f"), "0.33333334");
   EXPECT_EQ(text_of(16777217.0f, "f"), "16,777,216");
   EXPECT_EQ(text_of(2.5f, "uf"), "2.5");  // a real letter wins; what precedes it is not used
+}
+
+// Infinities and NaNs, with their sign, come out as the C library of Linux writes them, on every
+// platform: the Windows build and the browser's run this table too.
+TEST(FormatTest, NonFiniteValuesHaveTheSameTextEverywhere) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double negative_nan = std::copysign(nan, -1.0);
+  const struct {
+    double value;
+    const char* spec;
+    const char* text;
+  } cases[] = {
+      {inf, "lf", "inf"},           {-inf, "lf", "-inf"},         {nan, "lf", "nan"},
+      {negative_nan, "lf", "-nan"}, {negative_nan, "lF", "-NAN"}, {negative_nan, "le", "-nan"},
+      {negative_nan, "lG", "-NAN"}, {-inf, "lE", "-INF"},         {inf, "lg", "inf"},
+      {inf, "%lf", "inf"},          {nan, "%lF", "NAN"},           {-inf, "%.3le", "-inf"},
+      {inf, "%+lf", "+inf"},        {nan, "%+lf", "+nan"},        {nan, "% lf", " nan"},
+      {negative_nan, "% lf", "-nan"}, {negative_nan, "%8.2lf", "    -nan"},
+      {nan, "%08.2lf", "     nan"}, {-inf, "%-8.2lf|", "-inf    |"}, {inf, "%+08lF", "    +INF"},
+      {nan, "% -7lG|", " NAN   |"},  {inf, "%#.3le", "inf"},       {negative_nan, "%Lf", "-nan"},
+      {inf, "%2lf", "inf"},         {negative_nan, "x=%9.1le m", "x=     -nan m"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(text_of(c.value, c.spec), c.text) << c.spec;
+  }
+  EXPECT_EQ(text_of(static_cast<float>(negative_nan), "f"), "-nan");
+  EXPECT_EQ(text_of(-std::numeric_limits<float>::infinity(), "%6E"), "  -INF");
+}
+
+// Fixed decimals as "%.Nf" writes them in the "C" locale: no commas, whatever the size.
+TEST(FormatTest, FixedDecimalsAreUngrouped) {
+  const struct {
+    double value;
+    int decimals;
+    const char* text;
+  } cases[] = {
+      {1234567.891, 4, "1234567.8910"}, {-0.00004, 4, "-0.0000"}, {-0.0, 0, "-0"},
+      {2.5, 0, "2"},                    {0.125, 2, "0.12"},       {1.0 / 3, 10, "0.3333333333"},
+      {1e21, 1, "1000000000000000000000.0"}, {1.5, -3, "2"},
+      {-std::numeric_limits<double>::infinity(), 4, "-inf"},
+      {std::copysign(std::numeric_limits<double>::quiet_NaN(), -1.0), 4, "-nan"},
+  };
+  for (const auto& c : cases) {
+    valio::ValueText text;
+    EXPECT_EQ(valio::format_fixed(c.value, c.decimals, text), c.text) << c.decimals;
+  }
+  valio::ValueText text;
+  EXPECT_EQ(valio::format_fixed(0.5, 1000, text).size(), 2u + 512u);  // at most 512 decimals
 }
 
 TEST(FormatTest, Integers) {

@@ -38,7 +38,7 @@ TEST(ThreadsTest, ConcurrentVprLinesStayWhole) {
   const std::string number_line = "AAAAAAAAAA = 2.5";
   const std::string text_line = "BBBBBBBBBB = " + std::string(long_text);
 
-  StdoutToFile capture(testing::TempDir() + "threads_test.out");
+  StdoutToFile capture("threads_test.out");
   std::thread numbers([] {
     double x = 2.5;
     for (int i = 0; i < kCallsPerThread; ++i) valio::vpr("AAAAAAAAAA", x, "lf\n");
@@ -90,7 +90,7 @@ TEST(ThreadsTest, ThreadsCaptureTheirOwnOutput) {
     return text;
   };
 
-  StdoutToFile process_output(testing::TempDir() + "threads_capture_test.out");
+  StdoutToFile process_output("threads_capture_test.out");
   Captured a, b;
   std::thread first([&] { run("A", a); });
   std::thread second([&] { run("B", b); });

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "precision.h"
+#include "real_chars.h"
 #include "ten_to_the.h"
 #include "valio/detail/chars.h"
 
@@ -91,12 +92,49 @@ bool reaches_thousand(const char* mantissa, std::size_t n) {
 
 // "<mantissa> E<exponent>".
 void put_form(const char* mantissa, std::size_t n, int exponent, EngineeringText& text) {
-  std::memcpy(text.data, mantissa, n);
-  text.mantissa_last_digit = n - 1;
-  text.data[n++] = ' ';
-  text.data[n++] = 'E';
-  text.size = static_cast<std::size_t>(
-      std::to_chars(text.data + n, text.data + sizeof text.data, exponent).ptr - text.data);
+  char exponent_digits[8];  // "-324" at most
+  const char* end =
+      std::to_chars(exponent_digits, exponent_digits + sizeof exponent_digits, exponent).ptr;
+  text.append({mantissa, n});
+  text.append(" E");
+  text.append({exponent_digits, static_cast<std::size_t>(end - exponent_digits)});
+}
+
+// How far the mantissa that to_multiple_of_three scales in floating point, and the text it reads
+// back, may lie from the exact one: a few roundings of a number below 1000, about 1e-12, with room.
+constexpr double kScalingMargin = 1e-11;
+
+// The engineering form of a normal double from its own shortest scientific digits, the point moved
+// right by the exponent modulo 3: the same text as write_engineering's, for the scaled mantissa
+// lies within kScalingMargin of those digits, unless the search's choice there is a close call.
+// False, writing nothing, then and for zero and subnormals (whose shortest digits may lie far
+// from the value at the tolerance's scale).
+bool engineering_from_shortest(double x, EngineeringText& text) {
+  if (!(std::fabs(x) >= std::numeric_limits<double>::min())) return false;
+  char shortest[32];
+  const char* end =
+      real_to_chars(shortest, shortest + sizeof shortest, x, std::chars_format::scientific).ptr;
+  const char* c = shortest;
+  const bool negative = *c == '-';
+  if (negative) ++c;
+  char digits[17];
+  std::size_t n = 0;
+  for (; *c != 'e'; ++c) {
+    if (*c != '.') digits[n++] = *c;
+  }
+  int exponent = 0;
+  std::from_chars(c + (c[1] == '+' ? 2 : 1), end, exponent);
+  const int shift = (exponent % 3 + 3) % 3;
+  char mantissa[kDecimalTextCapacity];
+  const std::size_t size = decimal_fixed_text(negative, digits, n, static_cast<std::size_t>(shift) + 1,
+                                              kScalingMargin, mantissa);
+  if (size == 0) return false;
+  if (reaches_thousand(mantissa, size)) {
+    put_form(negative ? "-1" : "1", negative ? 2 : 1, exponent - shift + 3, text);
+  } else {
+    put_form(mantissa, size, exponent - shift, text);
+  }
+  return true;
 }
 
 template <typename Real>
@@ -129,7 +167,7 @@ bool engineering_form(double value, bool single, EngineeringText& text) {
   if (!std::isfinite(value)) return false;
   if (single) {
     write_engineering(static_cast<float>(value), true, text);
-  } else {
+  } else if (!engineering_from_shortest(value, text)) {
     write_engineering(value, false, text);
   }
   return true;

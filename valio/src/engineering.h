@@ -6,13 +6,11 @@
 #include <cstddef>
 #include <string_view>
 
+#include "text_buffer.h"
+
 namespace valio::detail {
 
-struct EngineeringText {
-  char data[32];
-  std::size_t size = 0;
-  std::size_t mantissa_last_digit = 0;  // position of the mantissa's last digit in `data`
-};
+using EngineeringText = TextBuffer<32>;
 
 // Whether a formatted real carries an exponent letter, and so is written in engineering form.
 bool holds_exponent(std::string_view formatted);

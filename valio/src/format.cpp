@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bounds.h"
 #include "c_locale.h"
 #include "engineering.h"
 #include "grouping.h"
@@ -79,7 +80,7 @@ unsigned long long as_unsigned_modifier(std::int64_t v, Length length) {
 // covers finite reals under 'f' and 'e' and every integer; false for anything else.
 bool format_plain(const Conversion& conv, const void* address, TypeCode code, char* out,
                   std::size_t cap, std::size_t& size) {
-  if (!conv.flags.empty() || conv.width >= 0) return false;
+  if (conv.flags != 0 || conv.width >= 0) return false;
   std::to_chars_result r;
   if (detail::is_real(code)) {
     double v = detail::load_real(address, code);
@@ -105,11 +106,78 @@ bool format_plain(const Conversion& conv, const void* address, TypeCode code, ch
   return true;
 }
 
+// A finite real under a bare 'f' or 'F' spec, with the decimals the search finds, grouped as it
+// is copied. False for an infinity or a NaN, writing nothing.
+bool format_grouped_real(double v, bool single, char* out, std::size_t& size) {
+  if (!std::isfinite(v)) return false;
+  char digits[detail::kFixedTextCapacity];
+  int precision;
+  const std::size_t n = detail::search_fixed_precision(v, single, digits, precision);
+  const std::size_t integer_end = precision > 0 ? n - static_cast<std::size_t>(precision) - 1 : n;
+  size = detail::copy_grouped(digits, n, integer_end, out);
+  return true;
+}
+
+// An integer under a plain 'd', 'i' or 'u', grouped as its digits are written.
+std::size_t format_grouped_integer(std::int64_t v, const Conversion& conv, char* out) {
+  if (conv.letter == 'u') {
+    return detail::write_grouped_integer(as_unsigned_modifier(v, conv.length), false, out);
+  }
+  const long long value = as_signed_modifier(v, conv.length);
+  const unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                                 : static_cast<unsigned long long>(value);
+  return detail::write_grouped_integer(magnitude, value < 0, out);
+}
+
+// The texts that come out grouped from their own digits in one pass (see Route::own_digits).
+// False for anything else, writing nothing.
+bool format_grouped_number(const Spec& spec, const void* address, char* out, std::size_t& size) {
+  if (!spec.route.own_digits) return false;
+  const TypeCode code = spec.code;
+  if (detail::is_real(code)) {
+    return format_grouped_real(detail::load_real(address, code), detail::is_single(code), out,
+                               size);
+  }
+  size = format_grouped_integer(detail::load_integer(address, code), spec.conversion, out);
+  return true;
+}
+
+// An infinity or a NaN under any real conversion, written here rather than by the platform's
+// printf, so that every platform gives the same text (the C library of Linux's): "inf" or "nan",
+// in upper case for 'F', 'E' and 'G', after the sign (a NaN's too) or the '+' or ' ' flag, padded
+// with spaces to the field width, on the right with '-'; the precision and the '#' and '0' flags
+// change nothing.
+std::size_t format_non_finite(const Conversion& conv, double v, char* out, std::size_t cap) {
+  char body[4];
+  std::size_t n = 0;
+  if (std::signbit(v)) {
+    body[n++] = '-';
+  } else if (conv.flags & detail::kFlagPlus) {
+    body[n++] = '+';
+  } else if (conv.flags & detail::kFlagSpace) {
+    body[n++] = ' ';
+  }
+  const bool upper = conv.letter >= 'A' && conv.letter <= 'Z';
+  const char* word = std::isnan(v) ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf");
+  std::memcpy(body + n, word, 3);
+  n += 3;
+  const std::size_t width = conv.width > 0 ? static_cast<std::size_t>(conv.width) : 0;
+  const std::size_t pad = width > n ? width - n : 0;
+  VALIO_CHECK_BOUND(n + pad <= cap);
+  const bool left_aligned = (conv.flags & detail::kFlagMinus) != 0;
+  std::memset(out + (left_aligned ? n : 0), ' ', pad);
+  std::memcpy(out + (left_aligned ? 0 : pad), body, n);
+  return n + pad;
+}
+
 // Formats the conversion alone into `out`; returns its length.
 std::size_t format_conversion(const Conversion& conv, const void* address, TypeCode code, char* out,
                               std::size_t cap) {
   std::size_t plain_size;
   if (format_plain(conv, address, code, out, cap, plain_size)) return plain_size;
+  if (detail::is_real(code) && !std::isfinite(detail::load_real(address, code))) {
+    return format_non_finite(conv, detail::load_real(address, code), out, cap);
+  }
   detail::ConversionFormat format;
   int n;
   detail::CLocaleScope c_locale;
@@ -137,55 +205,39 @@ std::size_t format_conversion(const Conversion& conv, const void* address, TypeC
   return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
-// A bare real, with the decimals the precision search finds. For a finite value under 'f' the
-// search hands over the text as well.
+// A bare real under 'e', 'E', 'g' or 'G', or not finite, with the decimals the precision search
+// finds (format_grouped_number writes a finite one under 'f').
 std::size_t format_bare_real(const Conversion& conv, const void* address, TypeCode code, char* out,
                              std::size_t cap) {
   double v = detail::load_real(address, code);
-  if ((conv.letter == 'f' || conv.letter == 'F') && std::isfinite(v) &&
-      cap >= detail::kFixedTextCapacity) {
-    int precision;
-    return detail::search_fixed_precision(v, detail::is_single(code), out, cap, precision);
-  }
   Conversion searched = conv;
   searched.precision = detail::search_precision(v, detail::is_single(code), conv.letter);
   return format_conversion(searched, address, code, out, cap);
 }
 
-// The 'f' conversions never write an exponent, so their texts need no looking at.
-bool may_carry_exponent(char letter) {
-  return letter != 'f' && letter != 'F';
-}
-
-// A real under a bare spec, whose decimals the precision search chooses.
-bool is_bare_real(const Spec& spec) {
-  return spec.bare && detail::is_real(spec.code);
-}
-
-// A finite real under a bare 'e' or 'E' always writes an exponent, so its text would only be
-// replaced by the engineering form: it need not be formatted first.
-bool skips_to_engineering(const Spec& spec, const void* address) {
-  return is_bare_real(spec) && (spec.letter() == 'e' || spec.letter() == 'E') &&
-         std::isfinite(detail::load_real(address, spec.code));
-}
-
 // When the real formatted at text[at, at + size) carries an exponent, or `known_exponent` says it
-// would, puts its engineering form there instead and sets `last_digit` to the mantissa's last
-// digit (counted from `at`), which grouping counts from. Returns the size of what is at `at` now.
-std::size_t to_engineering(double value, bool single, bool known_exponent, char* text,
-                           std::size_t at, std::size_t size, std::size_t& last_digit) {
+// would, puts its engineering form there instead and its size in `size`. True when it did.
+bool to_engineering(double value, bool single, bool known_exponent, char* text, std::size_t at,
+                    std::size_t& size) {
   detail::EngineeringText engineering;
-  if (!known_exponent && !detail::holds_exponent({text + at, size})) return size;
-  if (!detail::engineering_form(value, single, engineering)) return size;
-  std::memcpy(text + at, engineering.data, engineering.size);
-  last_digit = engineering.mantissa_last_digit;
-  return engineering.size;
+  if (!known_exponent && !detail::holds_exponent({text + at, size})) return false;
+  if (!detail::engineering_form(value, single, engineering)) return false;
+  std::memcpy(text + at, engineering.data(), engineering.size());
+  size = engineering.size();
+  return true;
+}
+
+// Copies a spec's literal text to out[at, ...), which has room for it; returns the new end.
+std::size_t append_literal(std::string_view literal, char* out, std::size_t at) {
+  if (literal.empty()) return at;  // the common case, without a call
+  std::memcpy(out + at, literal.data(), literal.size());
+  return at + literal.size();
 }
 
 }  // namespace
 
 bool accepts(std::string_view spec) {
-  return parse_spec(spec).accepted;
+  return parse_spec(spec).accepted();
 }
 
 bool format_value(const void* address, std::string_view spec, ValueText& text) {
@@ -193,30 +245,52 @@ bool format_value(const void* address, std::string_view spec, ValueText& text) {
 }
 
 bool format_value(const void* address, const Spec& spec, ValueText& text) {
-  if (!spec.accepted || spec.code == codes::kText) return false;
+  if (!spec.accepted() || spec.code == codes::kText) return false;
   const TypeCode code = spec.code;
   const Conversion& conv = spec.conversion;
-  std::size_t n = detail::unescape(conv.prefix, text.data);
-  std::size_t last_digit = detail::kLastDigit;
-  const bool skip = skips_to_engineering(spec, address);
-  std::size_t formatted =
-      skip ? 0
-      : is_bare_real(spec)
-          ? format_bare_real(conv, address, code, text.data + n, sizeof text.data - n)
-          : format_conversion(conv, address, code, text.data + n, sizeof text.data - n);
-  if (detail::is_real(code) && may_carry_exponent(conv.letter)) {
-    formatted = to_engineering(detail::load_real(address, code), detail::is_single(code), skip,
-                               text.data, n, formatted, last_digit);
+  std::size_t n = append_literal(spec.prefix(), text.data, 0);
+  std::size_t formatted;
+  if (format_grouped_number(spec, address, text.data + n, formatted)) {
+    n += formatted;
+    n = append_literal(spec.suffix(), text.data, n);
+    text.size = n;
+    return true;
   }
+  // A finite real under a bare 'e' or 'E' always writes an exponent, so its text would only be
+  // replaced by the engineering form: it need not be formatted first.
+  const bool skip = spec.route.always_exponent && std::isfinite(detail::load_real(address, code));
+  formatted = skip ? 0
+              : spec.route.searched
+                  ? format_bare_real(conv, address, code, text.data + n, sizeof text.data - n)
+                  : format_conversion(conv, address, code, text.data + n, sizeof text.data - n);
+  // An engineering mantissa has at most three integer digits: nothing to group.
+  const bool engineering = spec.route.may_exponent &&
+                           to_engineering(detail::load_real(address, code), detail::is_single(code),
+                                          skip, text.data, n, formatted);
   // Only the conversion's own text is grouped: the literal text round it is copied as it stands,
   // so a point or digits there cannot move the count ("No.%ld" gives 'No.1,234,567').
-  if (detail::type_info(code).grouped) {
-    formatted = detail::group_digits(text.data + n, formatted, sizeof text.data - n, last_digit);
+  if (!engineering && detail::type_info(code).grouped) {
+    formatted = detail::group_digits(text.data + n, formatted, sizeof text.data - n);
   }
   n += formatted;
-  n += detail::unescape(conv.suffix, text.data + n, sizeof text.data - n);
+  n = append_literal(spec.suffix(), text.data, n);
   text.size = n;
   return true;
+}
+
+std::string_view format_fixed(double value, int decimals, ValueText& text) {
+  Conversion conv;
+  conv.letter = 'f';
+  conv.precision = std::clamp(decimals, 0, detail::kMaxPrecision);
+  if (!std::isfinite(value)) {
+    text.size = format_non_finite(conv, value, text.data, sizeof text.data);
+  } else {
+    char* end = detail::real_to_chars(text.data, text.data + sizeof text.data, value,
+                                      std::chars_format::fixed, conv.precision)
+                    .ptr;
+    text.size = static_cast<std::size_t>(end - text.data);
+  }
+  return text.view();
 }
 
 bool layout_text(const char* address, std::string_view spec, TextLayout& layout) {
@@ -224,10 +298,10 @@ bool layout_text(const char* address, std::string_view spec, TextLayout& layout)
 }
 
 bool layout_text(const char* address, const Spec& spec, TextLayout& layout) {
-  if (!spec.accepted || spec.code != codes::kText) return false;
+  if (!spec.accepted() || spec.code != codes::kText) return false;
   const Conversion& conv = spec.conversion;
-  layout.prefix = {layout.prefix_buf, detail::unescape(conv.prefix, layout.prefix_buf)};
-  layout.suffix = {layout.suffix_buf, detail::unescape(conv.suffix, layout.suffix_buf)};
+  layout.prefix = {layout.prefix_buf, append_literal(spec.prefix(), layout.prefix_buf, 0)};
+  layout.suffix = {layout.suffix_buf, append_literal(spec.suffix(), layout.suffix_buf, 0)};
   // With a precision, like printf, nothing past it is read.
   std::string_view body(address, conv.precision >= 0
                                      ? strnlen(address, static_cast<std::size_t>(conv.precision))
@@ -235,7 +309,7 @@ bool layout_text(const char* address, const Spec& spec, TextLayout& layout) {
   layout.body = body;
   std::size_t width = conv.width > 0 ? static_cast<std::size_t>(conv.width) : 0;
   std::size_t pad = width > body.size() ? width - body.size() : 0;
-  bool left_aligned = detail::contains(conv.flags, '-');
+  bool left_aligned = (conv.flags & detail::kFlagMinus) != 0;
   layout.left_pad = left_aligned ? 0 : pad;
   layout.right_pad = left_aligned ? pad : 0;
   return true;

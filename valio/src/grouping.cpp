@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "grouping.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "bounds.h"
@@ -10,31 +11,110 @@ namespace valio::detail {
 namespace {
 
 // The position counted from, as a signed number so the walk below can pass zero.
-long group_start(const char* text, std::size_t size, std::size_t last_digit) {
+long group_start(const char* text, std::size_t size) {
   for (std::size_t i = size; i-- > 0;) {
     if (text[i] == '.') return static_cast<long>(i) - 3;
   }
-  if (last_digit == kLastDigit) {
-    for (std::size_t i = size; i-- > 0;) {
-      if (is_digit(text[i])) return static_cast<long>(i) - 2;
-    }
-    return 0;  // neither point nor digit: nothing to group
+  for (std::size_t i = size; i-- > 0;) {
+    if (is_digit(text[i])) return static_cast<long>(i) - 2;
   }
-  return static_cast<long>(last_digit) - 2;
+  return 0;  // neither point nor digit: nothing to group
+}
+
+// The three digits of each number from 0 to 999.
+struct ThreeDigits {
+  char text[1000][3];
+
+  constexpr ThreeDigits() : text() {
+    for (int n = 0; n < 1000; ++n) {
+      text[n][0] = static_cast<char>('0' + n / 100);
+      text[n][1] = static_cast<char>('0' + n / 10 % 10);
+      text[n][2] = static_cast<char>('0' + n % 10);
+    }
+  }
+};
+
+constexpr ThreeDigits kThreeDigits;
+
+}  // namespace
+
+namespace {
+
+// Writes the groups leftwards, ending at `end`; returns where the text starts. Unsigned is the
+// magnitude's type: 32-bit arithmetic for every value that fits it, which is nearly all.
+template <typename Unsigned>
+char* write_groups_leftwards(Unsigned magnitude, bool negative, char* end) {
+  char* first = end;
+  for (; magnitude >= 1000; magnitude /= 1000) {
+    const char* group = kThreeDigits.text[magnitude % 1000];
+    first -= 4;
+    first[0] = ',';
+    first[1] = group[0];
+    first[2] = group[1];
+    first[3] = group[2];
+  }
+  // The first group, without its leading zeros, after the sign.
+  const char* lead = kThreeDigits.text[magnitude];
+  const std::size_t lead_digits = magnitude >= 100 ? 3 : magnitude >= 10 ? 2 : 1;
+  for (std::size_t i = 0; i < lead_digits; ++i) *--first = lead[2 - i];
+  if (negative) *--first = '-';
+  return first;
 }
 
 }  // namespace
 
-std::size_t group_digits(char* text, std::size_t size, std::size_t cap, std::size_t last_digit) {
-  for (long k = group_start(text, size, last_digit); k > 0; k -= 3) {
-    std::size_t at = static_cast<std::size_t>(k);
-    if (!is_digit(text[at - 1])) continue;
-    VALIO_CHECK_BOUND(size < cap);
-    std::memmove(text + at + 1, text + at, size - at);
-    text[at] = ',';
-    ++size;
+std::size_t write_grouped_integer(unsigned long long magnitude, bool negative, char* out) {
+  // Written leftwards from the middle of twice the room, then moved in one copy of a constant
+  // size (a few moves, no call) that stays inside the array.
+  char text[2 * kGroupedIntegerCapacity];
+  char* const end = text + kGroupedIntegerCapacity;
+  char* const first =
+      magnitude <= 0xffffffffu
+          ? write_groups_leftwards(static_cast<std::uint32_t>(magnitude), negative, end)
+          : write_groups_leftwards(magnitude, negative, end);
+  std::memcpy(out, first, kGroupedIntegerCapacity);
+  return static_cast<std::size_t>(end - first);
+}
+
+std::size_t group_digits(char* text, std::size_t size, std::size_t cap) {
+  const long start = group_start(text, size);
+  std::size_t commas = 0;
+  for (long k = start; k > 0; k -= 3) {
+    if (is_digit(text[k - 1])) ++commas;
   }
-  return size;
+  VALIO_CHECK_BOUND(size + commas <= cap);
+  // One pass from the end: each group moves once, by the commas still to go before it. The text
+  // before a group is not yet moved, so the digit tests read it as it was.
+  const std::size_t grouped_size = size + commas;
+  std::size_t from = size;
+  std::size_t to = grouped_size;
+  for (long k = start; commas > 0; k -= 3) {
+    const std::size_t at = static_cast<std::size_t>(k);
+    if (!is_digit(text[at - 1])) continue;
+    to -= from - at;
+    std::memmove(text + to, text + at, from - at);
+    text[--to] = ',';
+    from = at;
+    --commas;
+  }
+  return grouped_size;
+}
+
+std::size_t copy_grouped(const char* text, std::size_t size, std::size_t integer_end, char* out) {
+  std::size_t from = text[0] == '-' ? 1 : 0;
+  std::size_t to = 0;
+  if (from == 1) out[to++] = '-';
+  const std::size_t digits = integer_end - from;
+  const std::size_t group = (digits + 2) % 3 + 1;  // the first group: one to three digits
+  std::memcpy(out + to, text + from, group);
+  to += group;
+  for (from += group; from < integer_end; from += 3) {
+    out[to++] = ',';
+    std::memcpy(out + to, text + from, 3);
+    to += 3;
+  }
+  std::memcpy(out + to, text + integer_end, size - integer_end);
+  return to + size - integer_end;
 }
 
 }  // namespace valio::detail

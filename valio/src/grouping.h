@@ -6,16 +6,22 @@
 namespace valio::detail {
 
 // Puts a comma between groups of three integer digits of the value text `text` (of `size` bytes,
-// in an array with room for the commas), counted leftwards from its last '.' or, without one, from
-// the digit at `last_digit` (npos: the text's last digit). A non-digit before a group boundary
-// suppresses the comma there. Returns the new size; every build checks the commas fit.
-std::size_t group_digits(char* text, std::size_t size, std::size_t cap, std::size_t last_digit);
+// in an array of `cap` with room for the commas), counted leftwards from its last '.' or, without
+// one, from its last digit. A non-digit before a group boundary suppresses the comma there.
+// Returns the new size; every build checks the commas fit.
+std::size_t group_digits(char* text, std::size_t size, std::size_t cap);
 
-template <std::size_t N>
-std::size_t group_digits(char (&text)[N], std::size_t size, std::size_t last_digit) {
-  return group_digits(text, size, N, last_digit);
-}
+// Copies the number text[0, size), an optional '-', digits and from `integer_end` on whatever
+// follows them (a point and decimals), into `out` with a comma between groups of three integer
+// digits, in one pass. `out` has room for the commas, a third of the digits; returns the size.
+std::size_t copy_grouped(const char* text, std::size_t size, std::size_t integer_end, char* out);
 
-inline constexpr std::size_t kLastDigit = static_cast<std::size_t>(-1);
+// The room a grouped integer is written into: it takes at most 27 bytes (a '-', 20 digits and 6
+// commas), and the bytes after it up to this room may be overwritten.
+inline constexpr std::size_t kGroupedIntegerCapacity = 32;
+
+// Writes `magnitude`, after a '-' when `negative`, with a comma between groups of three digits,
+// at the start of `out` (kGroupedIntegerCapacity bytes of room); returns its size.
+std::size_t write_grouped_integer(unsigned long long magnitude, bool negative, char* out);
 
 }  // namespace valio::detail

@@ -17,6 +17,7 @@
 #include "real_chars.h"
 #include "spec.h"
 #include "ten_to_the.h"
+#include "text_buffer.h"
 #include "valio/valio.h"
 #include "variable.h"
 
@@ -43,16 +44,11 @@ bool exact_step_lands(double value, bool single, std::chars_format form, int p) 
 
 // The shortest text in `form` that reads back as the value at its own precision: of the texts
 // with the fewest digits, the closest to the value.
-struct Shortest {
-  char text[kFixedTextCapacity];
-  std::size_t size = 0;
-};
+using Shortest = TextBuffer<kFixedTextCapacity>;
 
 void write_shortest(double value, bool single, std::chars_format form, Shortest& s) {
-  char* end =
-      single ? real_to_chars(s.text, s.text + sizeof s.text, static_cast<float>(value), form).ptr
-             : real_to_chars(s.text, s.text + sizeof s.text, value, form).ptr;
-  s.size = static_cast<std::size_t>(end - s.text);
+  s.commit(single ? real_to_chars(s.end(), s.limit(), static_cast<float>(value), form).ptr
+                  : real_to_chars(s.end(), s.limit(), value, form).ptr);
 }
 
 constexpr int kDigits = 18;
@@ -94,10 +90,10 @@ void take_digits(const char* text, std::size_t n, Digits& d) {
 // For 'f': the decimals of "-ddd.ddd".
 Digits fixed_digits(const Shortest& s) {
   Digits d;
-  const char* end = s.text + s.size;
-  const char* point = s.text;
-  while (point != end && *point != '.') ++point;  // a few integer digits, mostly
-  if (point == end) return d;
+  const char* end = s.data() + s.size();
+  // memchr: a huge value's text has some 300 integer digits and no point.
+  const char* point = static_cast<const char*>(std::memchr(s.data(), '.', s.size()));
+  if (point == nullptr) return d;
   d.needed = static_cast<int>(end - point - 1);
   take_digits(point + 1, static_cast<std::size_t>(d.needed), d);
   return d;
@@ -109,12 +105,12 @@ Digits exponent_digits(const Shortest& s) {
   d.kept_at_0 = 1;
   char significant[kDigits];
   std::size_t n = 0;
-  const char* c = s.text + (s.text[0] == '-' ? 1 : 0);
+  const char* c = s.data() + (s[0] == '-' ? 1 : 0);
   for (; *c != 'e'; ++c) {
     if (*c != '.' && n < kDigits) significant[n++] = *c;
   }
   int exponent = 0;
-  std::from_chars(c + (c[1] == '+' ? 2 : 1), s.text + s.size, exponent);
+  std::from_chars(c + (c[1] == '+' ? 2 : 1), s.data() + s.size(), exponent);
   d.needed = static_cast<int>(n) - 1;
   take_digits(significant, n, d);
   d.unit = ten_to_the(exponent - (kDigits - 1));
@@ -136,6 +132,43 @@ Rounding round_shortest(const Digits& d, std::uint64_t kept, int n) {
   return {static_cast<double>(up ? unit - rest : rest) * d.unit, kept + (up ? 1 : 0)};
 }
 
+// The fixed decimals within the tolerance, found in one step. Whatever precision p lands, the
+// shortest text rounded to p decimals lies within the tolerance of it, and so within 1.5 units of
+// the ninth decimal place of the text rounded to nine decimals: it is that rounding or one of its
+// two neighbours, each with as many decimals as it has once its trailing zeros go. The least of
+// those that lands is the answer, as long as none with fewer decimals is a close call (kUndecided
+// then) and the margin leaves every other rounding well outside the tolerance.
+constexpr int kUndecided = -1;
+constexpr double kOneStepMargin = 4e-10;  // a rounding two places away lies 1.5e-9 off at least
+constexpr int kNinthPlace = 9;
+
+int decimals_on_ninth_place(std::uint64_t place_units) {
+  if (place_units % power_of_ten(kNinthPlace) == 0) return 0;  // an integer, after a carry too
+  int p = kNinthPlace;
+  for (; place_units % 10 == 0; place_units /= 10) --p;
+  return p;
+}
+
+int one_step_decimals(const Digits& d, double margin) {
+  if (margin >= kOneStepMargin) return kUndecided;
+  constexpr std::uint64_t kPlace = power_of_ten(kDigits - kNinthPlace);
+  const std::uint64_t nearest = (d.first + kPlace / 2) / kPlace;
+  int best = kNoPrecision;
+  int closest_call = kNoPrecision;  // the fewest decimals of a candidate too close to call
+  for (std::uint64_t c = nearest > 0 ? nearest - 1 : 0; c <= nearest + 1; ++c) {
+    const std::uint64_t at = c * kPlace;
+    const double distance = static_cast<double>(at > d.first ? at - d.first : d.first - at) * d.unit;
+    const int p = decimals_on_ninth_place(c);
+    if (std::fabs(distance - kTolerance) <= margin) {
+      closest_call = std::min(closest_call, p);
+    } else if (distance < kTolerance) {
+      best = std::min(best, p);
+    }
+  }
+  // A close call with no fewer decimals than the answer is never tried: the search stops first.
+  return closest_call < best || best == kNoPrecision ? kUndecided : best;
+}
+
 // What the plain search (format at each precision, read back, compare) gives for a finite value
 // under 'f' (fixed) or 'e' (scientific), from the shortest text D in that form.
 //
@@ -155,6 +188,10 @@ int shortest_search(double value, bool single, std::chars_format form, const Dig
   const double gap_bound = std::fabs(value) * (single ? 0x1p-23 : 0x1p-52);
   if (trust_shortest && gap_bound / 4 >= kTolerance) return std::min(d.needed, kNoPrecision);
   const double margin = 4 * gap_bound + 1e-15;
+  if (form == std::chars_format::fixed) {
+    const int found = one_step_decimals(d, margin);
+    if (found != kUndecided) return found;
+  }
   std::uint64_t kept = 0;
   for (int i = 0; i < d.kept_at_0; ++i) kept = kept * 10 + d.digit[i];
   bool tried_previous = false;
@@ -204,21 +241,34 @@ std::size_t round_up(char* text, std::size_t begin, std::size_t end) {
 // drops at least two of the shortest text's decimals: the value and the shortest text then round
 // alike, for a half-way point between them would be a shorter text that reads back.
 std::size_t write_rounded_shortest(const Shortest& s, const Digits& d, int p, char* out) {
-  std::size_t point = s.size - static_cast<std::size_t>(d.needed) - 1;
+  std::size_t point = s.size() - static_cast<std::size_t>(d.needed) - 1;
   std::size_t end = p > 0 ? point + 1 + static_cast<std::size_t>(p) : point;
-  std::memcpy(out, s.text, end);
-  std::size_t begin = s.text[0] == '-' ? 1 : 0;
+  std::memcpy(out, s.data(), end);
+  std::size_t begin = s[0] == '-' ? 1 : 0;
   return d.digit[p] >= 5 ? round_up(out, begin, end) : end;
 }
 
 std::size_t write_fixed(double value, const Shortest& s, const Digits& d, int p, char* out) {
   if (p == d.needed) {
-    std::memcpy(out, s.text, s.size);
-    return s.size;
+    std::memcpy(out, s.data(), s.size());
+    return s.size();
   }
   if (p + 2 <= d.needed) return write_rounded_shortest(s, d, p, out);
   return static_cast<std::size_t>(
       real_to_chars(out, out + kFixedTextCapacity, value, std::chars_format::fixed, p).ptr - out);
+}
+
+// "%.0f" of a value below the tolerance, '0' or '-0', reads back as zero, within the tolerance of
+// it: such a value needs no digits looked at.
+bool below_tolerance(double value) {
+  return std::fabs(value) < kTolerance;
+}
+
+std::size_t write_zero(double value, char* out) {
+  std::size_t n = 0;
+  if (std::signbit(value)) out[n++] = '-';
+  out[n++] = '0';
+  return n;
 }
 
 }  // namespace
@@ -230,6 +280,7 @@ int search_precision(double value, bool single, char letter) {
   switch (letter) {
     case 'f':
     case 'F':
+      if (below_tolerance(value)) return 0;
       write_shortest(value, single, std::chars_format::fixed, s);
       return shortest_search(value, single, std::chars_format::fixed, fixed_digits(s));
     case 'e':
@@ -244,11 +295,40 @@ int search_precision(double value, bool single, char letter) {
 std::size_t search_fixed_precision(double value, bool single, char* out, std::size_t cap,
                                    int& precision) {
   VALIO_CHECK_BOUND(cap >= kFixedTextCapacity);
+  if (below_tolerance(value)) {
+    precision = 0;
+    return write_zero(value, out);
+  }
   Shortest s;
   write_shortest(value, single, std::chars_format::fixed, s);
   Digits d = fixed_digits(s);
   precision = shortest_search(value, single, std::chars_format::fixed, d);
   return write_fixed(value, s, d, precision, out);
+}
+
+std::size_t decimal_fixed_text(bool negative, const char* digits, std::size_t n,
+                               std::size_t integer_digits, double margin, char* out) {
+  VALIO_CHECK_BOUND(integer_digits <= 17 && n <= 17 + integer_digits);
+  Digits d;
+  const std::size_t decimals = n > integer_digits ? n - integer_digits : 0;
+  d.needed = static_cast<int>(decimals);
+  take_digits(digits + integer_digits, decimals, d);
+  const int p = one_step_decimals(d, margin);
+  if (p == kUndecided) return 0;
+  std::size_t size = 0;
+  if (negative) out[size++] = '-';
+  const std::size_t kept = integer_digits + static_cast<std::size_t>(p);
+  for (std::size_t i = 0; i < kept; ++i) {
+    if (i == integer_digits) out[size++] = '.';
+    out[size++] = i < n ? digits[i] : '0';
+  }
+  if (p >= d.needed) return size;
+  // The digits dropped decide the rounding, unless they lie too close to half a unit.
+  const std::uint64_t unit = power_of_ten(kDigits - p);
+  const std::uint64_t rest = d.first % unit;
+  const std::uint64_t half = unit / 2;
+  if (static_cast<double>(rest > half ? rest - half : half - rest) * d.unit <= margin) return 0;
+  return rest > half ? round_up(out, negative ? 1 : 0, size) : size;
 }
 
 }  // namespace detail

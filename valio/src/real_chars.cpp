@@ -18,9 +18,7 @@
 namespace valio::detail {
 namespace {
 
-// Room for the longest "%.pe" text the shortest search writes and for any fixed text of a double
-// with up to 17 significant digits: 309 integer digits, or 324 zeros after the point and 17 more.
-constexpr std::size_t kScratch = 400;
+constexpr std::size_t kScratch = kRealTextCapacity;
 
 // The text that printf writes for `value` with "%.*f" or "%.*e". Called, as read_back is, under
 // the entry point's C-locale scope: one switch per conversion, not one per step of the search.

@@ -14,7 +14,14 @@
 
 #include <charconv>
 
+#include <cstddef>
+
 namespace valio::detail {
+
+// Room for the text of any finite double that valio writes in a fixed buffer: its shortest fixed
+// or scientific text (309 integer digits, or 324 zeros after the point and 17 more digits), or
+// "%.pf" and "%.pe" with p up to 10.
+inline constexpr std::size_t kRealTextCapacity = 400;
 
 #if VALIO_REAL_CHARCONV
 

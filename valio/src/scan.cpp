@@ -9,10 +9,12 @@
 #include "scan.h"
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
 #include "real_chars.h"
+#include "text_buffer.h"
 #include "valio/detail/chars.h"
 
 namespace valio::detail {
@@ -114,17 +116,16 @@ constexpr int kKept = 800;
 constexpr long kExponentLimit = 100000;
 
 struct Canonical {
-  char text[kKept + 24];
-  int size = 0;
+  TextBuffer<kKept + 24> text;
   int digits = 0;  // of the text, before its exponent
   long scale = 0;  // in decimal or binary digits' worth, as the exponent letter says
   bool zero = true;
 };
 
 void append_exponent(Canonical& c, char letter, long exponent) {
-  c.text[c.size++] = letter;
+  c.text.push_back(letter);
   if (exponent < 0) {
-    c.text[c.size++] = '-';
+    c.text.push_back('-');
     exponent = -exponent;
   }
   char digits[12];
@@ -133,7 +134,7 @@ void append_exponent(Canonical& c, char letter, long exponent) {
     digits[n++] = static_cast<char>('0' + exponent % 10);
     exponent /= 10;
   } while (exponent != 0);
-  while (n > 0) c.text[c.size++] = digits[--n];
+  while (n > 0) c.text.push_back(digits[--n]);
 }
 
 // The exponent after the exponent letter at `p`, when digits follow it (with a sign or not);
@@ -172,8 +173,8 @@ bool canonical_form(const char* begin, const char* end, bool hex, Canonical& c) 
       continue;
     }
     c.zero = false;
-    if (c.size < kKept) {
-      c.text[c.size++] = *p;
+    if (c.text.size() < static_cast<std::size_t>(kKept)) {
+      c.text.push_back(*p);
       if (after_point) c.scale -= digit_bits;
     } else {
       dropped = dropped || !zero;
@@ -182,14 +183,14 @@ bool canonical_form(const char* begin, const char* end, bool hex, Canonical& c) 
   }
   if (!any_digit) return false;
   if (dropped) {
-    c.text[c.size++] = '1';
+    c.text.push_back('1');
     c.scale -= digit_bits;
   }
   long exponent = read_exponent(p, end);
   c.scale += exponent;
   if (c.scale > kExponentLimit) c.scale = kExponentLimit;
   if (c.scale < -kExponentLimit) c.scale = -kExponentLimit;
-  c.digits = c.size;
+  c.digits = static_cast<int>(c.text.size());
   append_exponent(c, hex ? 'p' : 'e', c.scale);
   return true;
 }
@@ -208,6 +209,16 @@ bool scan_real_number(const char* text, Real& value) {
   if (lower(*p) == 'i' || lower(*p) == 'n') {
     if (!take_special(p, magnitude)) return false;
   } else {
+    // A decimal number reads as real_from_chars reads it: it stops where the run below would,
+    // and leaves a dangling exponent letter unread as the run's reading does. Only a hexadecimal
+    // one, one beyond the type's range, or none at all goes the long way.
+    // (from_chars would take a second sign, which the scan does not.)
+    const bool hex = p[0] == '0' && lower(p[1]) == 'x';
+    if (!hex && *p != '-' && real_from_chars(p, p + std::strlen(p), magnitude, std::chars_format::general).ec ==
+                    std::errc()) {
+      value = negative ? -magnitude : magnitude;
+      return true;
+    }
     RealRun run;
     if (!take_real_run(p, run)) return false;
     Canonical c;
@@ -220,7 +231,7 @@ bool scan_real_number(const char* text, Real& value) {
       magnitude = 0;
     } else {
       std::from_chars_result r =
-          real_from_chars(c.text, c.text + c.size, magnitude,
+          real_from_chars(c.text.data(), c.text.data() + c.text.size(), magnitude,
                           run.hex ? std::chars_format::hex : std::chars_format::general);
       if (r.ec == std::errc::result_out_of_range) {
         magnitude = at_least_one(c, run.hex) ? std::numeric_limits<Real>::infinity() : Real(0);

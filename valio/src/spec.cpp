@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "bounds.h"
 #include "valio/detail/spec_parse.h"
 
 namespace valio {
@@ -14,21 +13,11 @@ char real_letter(std::string_view spec) {
   return at == std::string_view::npos ? '\0' : spec[at];
 }
 
-std::size_t unescape(std::string_view literal, char* out, std::size_t cap) {
-  VALIO_CHECK_BOUND(literal.size() <= cap);
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < literal.size(); ++i) {
-    out[n++] = literal[i];
-    if (literal[i] == '%') ++i;  // the second half of "%%"
-  }
-  return n;
-}
-
 void conversion_format(const Conversion& conv, const char* length_text, ConversionFormat& out) {
   char flags[ConversionFormat::kFlags + 1];
   std::size_t nflags = 0;
-  for (char f : std::string_view("-+ #0")) {
-    if (contains(conv.flags, f)) flags[nflags++] = f;
+  for (std::size_t bit = 0; bit < kFlagLetters.size(); ++bit) {
+    if (conv.flags & (1u << bit)) flags[nflags++] = kFlagLetters[bit];
   }
   flags[nflags] = '\0';
   char width[ConversionFormat::kNumber + 1] = "";

@@ -25,8 +25,12 @@ static_assert(width_fits<char>() && width_fits<std::int8_t>() && width_fits<std:
 Spec spec_for_variable(TypeCode code, std::size_t size, const void* address,
                        std::string_view text) {
   Spec spec = parse_spec(text);
-  if (spec.code != code) spec.accepted = false;
-  if (code == codes::kText && std::memchr(address, '\0', size) == nullptr) spec.accepted = false;
+  if (!spec.accepted()) return spec;
+  if (spec.code != code) {
+    spec.refusal = Refusal::variable_does_not_fit;
+  } else if (code == codes::kText && std::memchr(address, 0, size) == nullptr) {
+    spec.refusal = Refusal::text_not_terminated;
+  }
   return spec;
 }
 

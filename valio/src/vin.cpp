@@ -12,7 +12,7 @@ bool open_prompt(console::Message& prompt, std::string_view label, const Spec& s
   prompt.append(label);
   prompt.append(" [");
   detail::report_unrecognised(prompt, spec.code);
-  if (spec.accepted) return true;
+  if (spec.accepted()) return true;
   prompt.append(detail::kVinError);
   return false;
 }

@@ -63,7 +63,7 @@ bool compose_vpr(console::Message& message, std::string_view label, const void* 
     message.append(" = ");
   }
   value.append_to(message);
-  if (valio::holds_newline(spec.text) && !value.holds_newline()) message.append("\n");
+  if (spec.holds_newline && !value.holds_newline()) message.append("\n");
   return true;
 }
 
@@ -98,13 +98,33 @@ std::string format(const void* address, std::string_view spec) {
   return format(address, parse_spec(spec));
 }
 
+namespace {
+
+// The string `format` returns, allocated once: a message fills its buffer before it hands a text
+// on in parts, so a first part that long makes room for the longest value text at once.
+class FormattedText final : public console::Output {
+ public:
+  void write(std::string_view bytes) override {
+    if (text_.empty() && bytes.size() >= console::Message::kCapacity) {
+      text_.reserve(kValueTextCapacity + 1);
+    }
+    text_.append(bytes);
+  }
+  std::string take() { return std::move(text_); }
+
+ private:
+  std::string text_;
+};
+
+}  // namespace
+
 std::string format(const void* address, const Spec& spec) {
-  console::StringOutput text;
+  FormattedText text;
   {
     console::Message message(text);
     if (!detail::compose_vpr(message, "", address, spec)) return {};
   }
-  return text.text();
+  return text.take();
 }
 
 }  // namespace valio

@@ -138,7 +138,13 @@ function typedText(replies) {
 }
 const typedScreen = (replies, size) => screenOf(typedText(replies), size);
 
-const firstPromptText = 'STEAM ENGINE HORSEPOWER CALCULATION\n\nSteam pressure [60 psi] ? ';
+// The all-defaults dialogue, from the fixture the C++ tests and the CI scripts read too, and the
+// text of a dialogue that waits for its first reply: it up to its first prompt.
+const allDefaultsDialogue = fs.readFileSync(
+  new URL('../../tests/support/all_defaults_dialogue.txt', import.meta.url),
+  'utf8',
+);
+const firstPromptText = allDefaultsDialogue.slice(0, allDefaultsDialogue.indexOf('? ') + 2);
 
 // A static server for the site on a free port of 127.0.0.1, which serves a file's brotli or
 // gzip copy to a browser that takes it, and fails every request while `offline` is set. With

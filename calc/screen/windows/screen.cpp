@@ -103,12 +103,11 @@ void paint_with_attributes(const ScreenPlan& plan, const CONSOLE_SCREEN_BUFFER_I
   SetConsoleCursorPosition(output, top_left);
 }
 
-// The console window's size, from what the set-up read of it; 80x25 when it does not say.
+// The console window's size, from what the set-up read of it; known_size's when it does not say.
 WindowSize window_size(const CONSOLE_SCREEN_BUFFER_INFO& info) {
   int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
   int columns = info.srWindow.Right - info.srWindow.Left + 1;
-  if (rows > 0 && columns > 0) return {rows, columns};
-  return {25, 80};
+  return known_size({rows, columns});
 }
 
 }  // namespace

@@ -56,17 +56,23 @@ class VALIO_API Input {
   // The line is what was typed up to the newline, without it and without a '\r' just before it.
   // At most cap - 1 bytes are kept; the rest of a longer line is read and dropped. Once the input
   // has ended every call gives an empty line. Returns the number of bytes kept.
-  virtual std::size_t read_line(char* line, std::size_t cap);
+  virtual std::size_t read_line(char* line, std::size_t cap) = 0;
 
   // Whether the input has ended (or failed to read): what is left gives only empty lines. Becomes
   // true at the read that meets the end, which may be the one that took a last line without its
   // newline.
-  virtual bool ended() const { return ended_; }
+  virtual bool ended() const = 0;
+};
+
+// An input over a source that hands out bytes in blocks: the bytes are kept in a buffer behind
+// `read_line`, so such a source is read ahead of the line. A source implements `read_some`.
+class VALIO_API BufferedInput : public Input {
+ public:
+  std::size_t read_line(char* line, std::size_t cap) override;
+  bool ended() const override { return ended_; }
 
  protected:
-  // Fills `buf` with up to `n` bytes; 0 means the input has ended. The bytes are kept in a buffer
-  // behind `read_line`, so such a source is read ahead of the line; the process's own input
-  // overrides `read_line` instead and reads no further than the line.
+  // Fills `buf` with up to `n` bytes; 0 means the input has ended.
   virtual std::size_t read_some(char* buf, std::size_t n) = 0;
 
  private:
@@ -90,7 +96,7 @@ class VALIO_API StringOutput : public Output {
 };
 
 // Input served from a fixed text.
-class VALIO_API StringInput : public Input {
+class VALIO_API StringInput : public BufferedInput {
  public:
   explicit StringInput(std::string text) : text_(std::move(text)) {}
 
@@ -127,10 +133,6 @@ class VALIO_API FileInput final : public Input {
   explicit FileInput(std::FILE* stream) : stream_(stream) {}
   std::size_t read_line(char* line, std::size_t cap) override;
   bool ended() const override;
-
- protected:
-  // Never called: read_line reads the stream itself, without the base class's buffer.
-  std::size_t read_some(char*, std::size_t) override { return 0; }
 
  private:
   std::FILE* stream_;
@@ -175,6 +177,8 @@ VALIO_API void write_line(std::string_view text);
 // several writes with the output locked across them. Sent at the latest when destroyed.
 class VALIO_API Message {
  public:
+  static constexpr std::size_t kCapacity = 512;  // what one write hands on at most
+
   explicit Message(Output& output) : out_(output) {}
   ~Message() { send(); }
   Message(const Message&) = delete;
@@ -196,7 +200,7 @@ class VALIO_API Message {
   Output& out_;
   bool locked_ = false;
   std::size_t len_ = 0;
-  char buf_[512];
+  char buf_[kCapacity];
 };
 
 // Flushes `output` (so a prompt is seen) and reads one reply line from `input`. Once the output

@@ -39,29 +39,77 @@ namespace detail {
 
 enum class Length : unsigned char { none, hh, h, l, ll, L, j, z, t };
 
-// The one conversion of a spec and the literal text round it.
+// The flags of a conversion, one bit each, in the order of "-+ #0".
+enum Flag : unsigned char {
+  kFlagMinus = 1,
+  kFlagPlus = 2,
+  kFlagSpace = 4,
+  kFlagHash = 8,
+  kFlagZero = 16,
+};
+
+// The one conversion of a spec.
 struct Conversion {
-  std::string_view prefix;  // literal text before the conversion, still with its "%%"
-  std::string_view flags;   // any of "-+ #0"
+  unsigned char flags = 0;  // the Flag bits of those given
   int width = -1;           // -1: none
   int precision = -1;       // -1: none; for a bare real, what the precision search finds
   Length length = Length::none;
   char letter = 0;
-  std::string_view suffix;  // literal text after it, still with its "%%"
+};
+
+// How a spec's value is written, worked out once from the spec when it is parsed.
+struct Route {
+  bool own_digits = false;       // copied grouped from its own digits: a bare 'f' real (finite),
+                                 // a plain 'd', 'i' or 'u' of a grouped type
+  bool searched = false;         // a bare real: the precision search chooses its decimals
+  bool always_exponent = false;  // a bare 'e' or 'E' real: a finite one goes to the engineering
+                                 // form without being formatted first
+  bool may_exponent = false;     // a real under 'e', 'g' or 'a' (either case): its text may carry
+                                 // an exponent, which the engineering form replaces
+};
+
+// Literal text of a spec, each "%%" already undone, held in the spec value itself.
+struct Literal {
+  char text[kMaxSpecLength] = {};
+  unsigned char size = 0;
+  constexpr std::string_view view() const { return {text, size}; }
 };
 
 }  // namespace detail
 
-// A conversion spec, classified and parsed. It holds views into the spec's text, which must
-// outlive it. Make one with `parse_spec`: the routines that take it trust what it says.
+// Why `vpr` and `VIN` refuse a spec; `none` when they take it.
+enum class Refusal : unsigned char {
+  none,
+  unrecognised,            // no type code: `cf` gives a negative one ("x", "hf")
+  too_long,                // longer than kMaxSpecLength
+  no_conversion,           // a full spec whose every '%' is half of a "%%"
+  malformed_conversion,    // no letter printf knows after the flags, width, precision and length
+  width_beyond_limit,      // a field width past 512
+  precision_beyond_limit,  // a precision past 512
+  second_conversion,       // the literal text after the conversion holds another
+  letter_does_not_fit,     // the conversion's letter or length is not the type code's ("%.2lf psi")
+  variable_does_not_fit,   // the typed front: the variable is not the type the spec names
+  text_not_terminated,     // the typed front: a text array without its terminator
+};
+
+// A conversion spec, classified and parsed: a value that owns what it needs (its literal text is
+// copied into it), so it may outlive the text it was parsed from. Make one with `parse_spec`:
+// the routines that take it trust what it says.
 struct Spec {
-  std::string_view text;                 // the spec as given
   TypeCode code = codes::kUnrecognised;  // what `cf` gives for it
   bool bare = false;                     // no '%' in it: "lf", "d", "le\n"
-  bool accepted = false;                 // `vpr` and `VIN` use it; otherwise they refuse it
-  detail::Conversion conversion;         // meaningful only when accepted
+  bool holds_newline = false;            // a '\n' anywhere in it: what vpr writes ends a line
+  Refusal refusal = Refusal::unrecognised;
+  detail::Conversion conversion;  // meaningful only when accepted
+  detail::Literal before;         // literal text before the conversion, when accepted
+  detail::Literal after;          // literal text after it, when accepted
+  detail::Route route;            // when accepted
 
+  // `vpr` and `VIN` use it; otherwise they refuse it.
+  constexpr bool accepted() const { return refusal == Refusal::none; }
   char letter() const { return conversion.letter; }
+  std::string_view prefix() const { return before.view(); }
+  std::string_view suffix() const { return after.view(); }
 };
 
 // Classifies and parses `spec`; writes nothing.

@@ -146,7 +146,7 @@ class CheckedSpec {
   template <std::size_t N>
   consteval CheckedSpec(const char (&text)[N]) : text_(text, N - 1) {
     const Spec spec = parse(text_);
-    if (!spec.accepted || spec.code != Code) the_spec_is_refused_for_this_variable_type();
+    if (!spec.accepted() || spec.code != Code) the_spec_is_refused_for_this_variable_type();
   }
   template <std::size_t N>
   CheckedSpec(char (&text)[N]) : text_(text) {}

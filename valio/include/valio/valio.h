@@ -198,6 +198,12 @@ struct ValueText {
 VALIO_API bool format_value(const void* address, std::string_view spec, ValueText& text);
 VALIO_API bool format_value(const void* address, const Spec& spec, ValueText& text);
 
+// `value` with `decimals` fixed decimals (0 to 512; beyond that the nearest limit), ungrouped and
+// with '.' as the point whatever the locale: the text of "%.<decimals>f" in the "C" locale, the
+// infinities and NaNs as vpr writes them. For results written in a fixed form or read by other
+// programs. Returns the text, which lives in `text`.
+VALIO_API std::string_view format_fixed(double value, int decimals, ValueText& text);
+
 // How a text variable is laid out by an 's' spec: literal text, padding and the text itself.
 // `prefix` and `suffix` view its own buffers, so a layout is neither copied nor moved.
 struct TextLayout {

@@ -19,25 +19,25 @@ thread_local int depth = 0;
 
 CLocaleScope::CLocaleScope() {
   if (depth++ > 0) return;
-  outermost_ = true;
-  previous_mode_ = _configthreadlocale(_ENABLE_PER_THREAD_LOCALE);
-  if (previous_mode_ == -1) AcquireSRWLockExclusive(&process_locale);
+  previous_.outermost = true;
+  previous_.mode = _configthreadlocale(_ENABLE_PER_THREAD_LOCALE);
+  if (previous_.mode == -1) AcquireSRWLockExclusive(&process_locale);
   const char* numeric = std::setlocale(LC_NUMERIC, nullptr);
   if (numeric == nullptr || std::strcmp(numeric, "C") == 0) return;
   std::size_t length = std::strlen(numeric);
-  if (length >= sizeof previous_) return;  // no locale name is this long
-  std::memcpy(previous_, numeric, length + 1);
-  switched_ = std::setlocale(LC_NUMERIC, "C") != nullptr;
+  if (length >= sizeof previous_.name) return;  // no locale name is this long
+  std::memcpy(previous_.name, numeric, length + 1);
+  previous_.switched = std::setlocale(LC_NUMERIC, "C") != nullptr;
 }
 
 CLocaleScope::~CLocaleScope() {
   --depth;
-  if (!outermost_) return;
-  if (switched_) std::setlocale(LC_NUMERIC, previous_);
-  if (previous_mode_ == -1) {
+  if (!previous_.outermost) return;
+  if (previous_.switched) std::setlocale(LC_NUMERIC, previous_.name);
+  if (previous_.mode == -1) {
     ReleaseSRWLockExclusive(&process_locale);
   } else {
-    _configthreadlocale(previous_mode_);
+    _configthreadlocale(previous_.mode);
   }
 }
 

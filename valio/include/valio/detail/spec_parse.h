@@ -21,6 +21,7 @@ constexpr bool has_percent(std::string_view spec) {
 }
 
 inline constexpr std::string_view kRealLetters = "eEfFgG";
+inline constexpr std::string_view kFlagLetters = "-+ #0";  // in the order printf's formats take
 
 // The letters that decide a type code, as bits, looked up per character without branching: the
 // specs are short, and a branch per letter costs more than the lookup.
@@ -32,7 +33,12 @@ enum LetterBit : unsigned char {
   kRealLetter = 16,
   kLetterH = 32,
   kLetterLOrBigL = 64,
+  kFlag = 128,  // not a letter: one of the flags
 };
+
+// The letters that end a conversion.
+inline constexpr unsigned kConversionLetter =
+    kLetterC | kLetterS | kLetterDOrI | kLetterU | kRealLetter;
 
 struct LetterTable {
   unsigned char bits[256] = {};
@@ -44,6 +50,7 @@ struct LetterTable {
     set(kRealLetters, kRealLetter);
     set("h", kLetterH);
     set("lL", kLetterLOrBigL);
+    set(kFlagLetters, kFlag);
   }
   constexpr void set(std::string_view letters, LetterBit bit) {
     for (char c : letters) bits[static_cast<unsigned char>(c)] |= bit;
@@ -91,23 +98,24 @@ constexpr Length read_length(std::string_view s, std::size_t& i) {
 }
 
 // Parses the conversion that starts just after a '%' at s[i]; leaves i after its letter.
-constexpr bool read_conversion(std::string_view s, std::size_t& i, Conversion& conv) {
-  std::size_t flags_start = i;
-  while (i < s.size() && std::string_view("-+ #0").find(s[i]) != std::string_view::npos) ++i;
-  conv.flags = s.substr(flags_start, i - flags_start);
+constexpr Refusal read_conversion(std::string_view s, std::size_t& i, Conversion& conv) {
+  for (; i < s.size() && (letter_bits(s[i]) & kFlag); ++i) {
+    conv.flags |= static_cast<unsigned char>(1u << kFlagLetters.find(s[i]));
+  }
   if (i < s.size() && is_digit(s[i])) {
     conv.width = read_number(s, i);
-    if (conv.width > kMaxFieldWidth) return false;
+    if (conv.width > kMaxFieldWidth) return Refusal::width_beyond_limit;
   }
   if (i < s.size() && s[i] == '.') {
     ++i;
     conv.precision = read_number(s, i);
-    if (conv.precision > kMaxPrecision) return false;
+    if (conv.precision > kMaxPrecision) return Refusal::precision_beyond_limit;
   }
   conv.length = read_length(s, i);
-  if (i == s.size()) return false;
+  if (i == s.size()) return Refusal::malformed_conversion;
   conv.letter = s[i++];
-  return std::string_view("csdiueEfFgG").find(conv.letter) != std::string_view::npos;
+  return (letter_bits(conv.letter) & kConversionLetter) != 0 ? Refusal::none
+                                                             : Refusal::malformed_conversion;
 }
 
 // True when `literal` holds no conversion: every '%' is half of a "%%".
@@ -140,31 +148,42 @@ constexpr std::size_t real_letter_at(std::string_view spec) {
   return std::string_view::npos;
 }
 
-// The conversion of a full spec, or of "%" and a bare one. False when the spec holds no single
-// well-formed conversion or exceeds the limits.
-constexpr bool parse_conversion(std::string_view spec, Conversion& conv) {
-  if (spec.size() > kMaxSpecLength) return false;
+// The conversion of a full spec, or of "%" and a bare one, and the literal text round it (still
+// with its "%%"), or why the spec holds no single well-formed conversion within the limits.
+constexpr Refusal parse_conversion(std::string_view spec, Conversion& conv,
+                                   std::string_view& prefix, std::string_view& suffix) {
+  if (spec.size() > kMaxSpecLength) return Refusal::too_long;
   std::size_t i = 0;
   if (has_percent(spec)) {
     std::size_t at = first_conversion(spec);
-    if (at == std::string_view::npos) return false;
-    conv.prefix = spec.substr(0, at);
+    if (at == std::string_view::npos) return Refusal::no_conversion;
+    prefix = spec.substr(0, at);
     i = at + 1;
   }
-  if (!read_conversion(spec, i, conv)) return false;
-  conv.suffix = spec.substr(i);
-  return only_literal(conv.suffix);
+  if (Refusal r = read_conversion(spec, i, conv); r != Refusal::none) return r;
+  suffix = spec.substr(i);
+  return only_literal(suffix) ? Refusal::none : Refusal::second_conversion;
 }
 
 // The conversion a bare real spec is formatted with: "%." + prec + "l" (double only) + its real
 // letter + everything after that letter; whatever precedes the letter is not used, so it cannot
 // make the format ill-formed. The precision is left to the search.
-constexpr bool parse_bare_real(std::string_view spec, TypeCode code, Conversion& conv) {
+constexpr Refusal parse_bare_real(std::string_view spec, TypeCode code, Conversion& conv,
+                                  std::string_view& suffix) {
   std::size_t at = real_letter_at(spec);
   conv.letter = spec[at];
-  conv.suffix = spec.substr(at + 1);
+  suffix = spec.substr(at + 1);
   conv.length = is_single(code) ? Length::none : Length::l;
-  return spec.size() <= kMaxSpecLength;
+  return spec.size() <= kMaxSpecLength ? Refusal::none : Refusal::too_long;
+}
+
+// `text` with each "%%" undone, copied into `literal` (it fits: it is part of a spec within the
+// limit).
+constexpr void copy_literal(std::string_view text, Literal& literal) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    literal.text[literal.size++] = text[i];
+    if (text[i] == '%') ++i;  // the second half of "%%"
+  }
 }
 
 // Whether the conversion's letter and length modifier fit the type code.
@@ -202,16 +221,43 @@ constexpr TypeCode classify_spec(std::string_view spec) {
   return static_cast<TypeCode>(code);
 }
 
+// How an accepted spec's value is written.
+constexpr Route route_of(const Spec& spec) {
+  const Conversion& conv = spec.conversion;
+  const bool real = is_real(spec.code);
+  const bool fixed = conv.letter == 'f' || conv.letter == 'F';
+  const bool plain_integer =
+      !real && conv.flags == 0 && conv.width < 0 && conv.precision < 0 && conv.letter != 'c';
+  Route route;
+  route.searched = spec.bare && real;
+  route.own_digits =
+      type_info(spec.code).grouped && (real ? route.searched && fixed : plain_integer);
+  route.always_exponent = route.searched && (conv.letter == 'e' || conv.letter == 'E');
+  route.may_exponent = real && !fixed;
+  return route;
+}
+
 // What `parse_spec` gives.
 constexpr Spec parse(std::string_view text) {
   Spec spec;
-  spec.text = text;
   spec.code = classify_spec(text);
   spec.bare = !has_percent(text);
+  spec.holds_newline = contains(text, '\n');
   if (!is_known(spec.code)) return spec;
-  spec.accepted = spec.bare && is_real(spec.code)
-                      ? parse_bare_real(text, spec.code, spec.conversion)
-                      : parse_conversion(text, spec.conversion) && fits(spec.conversion, spec.code);
+  std::string_view prefix;
+  std::string_view suffix;
+  if (spec.bare && is_real(spec.code)) {
+    spec.refusal = parse_bare_real(text, spec.code, spec.conversion, suffix);
+  } else {
+    spec.refusal = parse_conversion(text, spec.conversion, prefix, suffix);
+    if (spec.accepted() && !fits(spec.conversion, spec.code)) {
+      spec.refusal = Refusal::letter_does_not_fit;
+    }
+  }
+  if (!spec.accepted()) return spec;
+  copy_literal(prefix, spec.before);
+  copy_literal(suffix, spec.after);
+  spec.route = route_of(spec);
   return spec;
 }
 

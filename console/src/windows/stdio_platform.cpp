@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The standard streams' platform parts on Windows (msvcrt): binary mode, and the C runtime's
 // stream locks, which are recursive, so its ordinary calls run under them.
-#pragma once
+#include "stdio_platform.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -11,48 +11,44 @@
 #include <stdio.h>
 
 #include <cerrno>
-#include <cstddef>
 #include <initializer_list>
 
 namespace valio::console::platform {
 
-// In text mode the runtime would write "\r\n" for '\n' and take a 0x1A byte in the input for its
-// end; in binary mode the bytes are the program's own, as on other systems.
-inline void prepare_standard_streams() {
+void prepare_standard_streams() {
   for (int descriptor : {0, 1, 2}) _setmode(descriptor, _O_BINARY);
 }
 
-inline void lock(FILE* stream) {
+void lock(FILE* stream) {
   _lock_file(stream);
 }
-inline void unlock(FILE* stream) {
+void unlock(FILE* stream) {
   _unlock_file(stream);
 }
 
-// The calls below are made with the stream locked.
-inline void write_locked(const char* bytes, std::size_t n, FILE* stream) {
+void write_locked(const char* bytes, std::size_t n, FILE* stream) {
   fwrite(bytes, 1, n, stream);
 }
-inline void flush_locked(FILE* stream) {
+void flush_locked(FILE* stream) {
   fflush(stream);
 }
-inline int get_locked(FILE* stream) {
+int get_locked(FILE* stream) {
   return _getc_nolock(stream);
 }
-inline bool error_locked(FILE* stream) {
+bool error_locked(FILE* stream) {
   return ferror(stream) != 0;
 }
-inline bool ended_locked(FILE* stream) {
+bool ended_locked(FILE* stream) {
   return feof(stream) != 0;
 }
-inline void clear_error_locked(FILE* stream) {
+void clear_error_locked(FILE* stream) {
   clearerr(stream);
 }
 
 // The errno that a failed write reports to the user. A write to a pipe whose reader has gone
 // fails with ERROR_NO_DATA (under Wine ERROR_PIPE_NOT_CONNECTED), which the runtime gives as
 // EINVAL: it is a broken pipe, as elsewhere.
-inline int write_error(int error) {
+int write_error(int error) {
   DWORD cause = GetLastError();
   if (error == EINVAL &&
       (cause == ERROR_NO_DATA || cause == ERROR_PIPE_NOT_CONNECTED || cause == ERROR_BROKEN_PIPE))
@@ -60,11 +56,10 @@ inline int write_error(int error) {
   return error;
 }
 
-// Descriptors, for the check of standard output at the end.
-inline int duplicate(int descriptor) {
+int duplicate(int descriptor) {
   return _dup(descriptor);
 }
-inline int close_descriptor(int descriptor) {
+int close_descriptor(int descriptor) {
   return _close(descriptor);
 }
 
