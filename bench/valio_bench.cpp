@@ -353,6 +353,15 @@ const FloorRow kFloorRows[] = {
     {"scan_reply 9: %.9f texts", "from_chars: %.9f texts", nullptr, "strtod: %.9f texts"},
 };
 
+// format_value under `spec` on `values`, named "format_value <spec>: <set>", with the spec parsed
+// once, and again as text, "format_value <spec> text: <set>".
+template <typename T>
+void add_format_value_cases(const char* spec, const std::vector<T>* values, const char* set) {
+  const std::string name = std::string("format_value ") + spec;
+  add_case(name + " text: " + set, format_value_each<T, const char*>, values, spec);
+  add_case(name + ": " + set, format_value_each<T, valio::Spec>, values, valio::parse_spec(spec));
+}
+
 void register_floor_cases() {
   add_case("to_chars shortest: magnitudes", to_chars_values<double>, &kMagnitudes);
   add_case("to_chars fixed: magnitudes", to_chars_form<std::chars_format::fixed>, &kMagnitudes);
@@ -360,25 +369,16 @@ void register_floor_cases() {
   add_case("snprintf %.17g: magnitudes", snprintf_each<double>, &kMagnitudes, "%.17g");
   add_case("fmt {:f}: magnitudes", fmt_values<double>, &kMagnitudes, "{:f}");
   add_case("snprintf %f: magnitudes", snprintf_each<double>, &kMagnitudes, "%f");
-  add_case("format_value lf text: magnitudes", format_value_each<double, const char*>, &kMagnitudes,
-           "lf");
-  add_case("format_value lf: magnitudes", format_value_each<double, valio::Spec>, &kMagnitudes,
-           valio::parse_spec("lf"));
+  add_format_value_cases<double>("lf", &kMagnitudes, "magnitudes");
   add_case("to_chars scientific: magnitudes", to_chars_form<std::chars_format::scientific>,
            &kMagnitudes);
   add_case("fmt {:e}: magnitudes", fmt_values<double>, &kMagnitudes, "{:e}");
   add_case("snprintf %e: magnitudes", snprintf_each<double>, &kMagnitudes, "%e");
-  add_case("format_value le text: magnitudes", format_value_each<double, const char*>, &kMagnitudes,
-           "le");
-  add_case("format_value le: magnitudes", format_value_each<double, valio::Spec>, &kMagnitudes,
-           valio::parse_spec("le"));
+  add_format_value_cases<double>("le", &kMagnitudes, "magnitudes");
   add_case("to_chars: int32s", to_chars_values<std::int32_t>, &kMixedInt32s);
   add_case("fmt {}: int32s", fmt_values<std::int32_t>, &kMixedInt32s, "{}");
   add_case("snprintf %d: int32s", snprintf_each<std::int32_t>, &kMixedInt32s, "%d");
-  add_case("format_value ld text: int32s", format_value_each<std::int32_t, const char*>,
-           &kMixedInt32s, "ld");
-  add_case("format_value ld: int32s", format_value_each<std::int32_t, valio::Spec>, &kMixedInt32s,
-           valio::parse_spec("ld"));
+  add_format_value_cases<std::int32_t>("ld", &kMixedInt32s, "int32s");
   add_case("format lf: magnitudes", valio_format_each, &kMagnitudes);
   add_case("fmt::format {}: magnitudes", fmt_format_each, &kMagnitudes);
   add_case("scan_reply 9: %.9f texts", scan_reply_texts);
