@@ -11,6 +11,7 @@
 #include <string>
 
 #include "../support/console_capture.h"
+#include "../support/stdout_to_file.h"
 #include "valio/valio.h"
 
 namespace {
@@ -49,6 +50,19 @@ TEST(ErrnoTest, KeptAcrossVprAndVin) {
     ConsoleCapture capture(c.input);
     expect_errno_kept(c.name, c.call);
   }
+}
+
+// The process's own standard output, a file here: its writes and flushes leave errno alone too.
+TEST(ErrnoTest, KeptAcrossWritesToTheProcesssOutput) {
+  testing_support::StdoutToFile capture("errno_test.out");
+  double d = 1234.5;
+  expect_errno_kept("vpr to stdout", [&] { valio::vpr("x", &d, "lf\n"); });
+  expect_errno_kept("VIN's prompt to stdout", [&] {
+    valio::console::StringInput reply("7\n");
+    valio::console::Redirect from_memory(nullptr, &reply);
+    valio::VIN("x", &d, "lf", 1, "");
+  });
+  EXPECT_EQ(capture.text(), "x = 1,234.5\nx [1] ? ");
 }
 
 // The process's own standard input, closed: the read fails with EBADF, which is the end of input

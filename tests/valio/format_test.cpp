@@ -97,15 +97,31 @@ TEST(FormatTest, NonFiniteValuesHaveTheSameTextEverywhere) {
     const char* spec;
     const char* text;
   } cases[] = {
-      {inf, "lf", "inf"},           {-inf, "lf", "-inf"},         {nan, "lf", "nan"},
-      {negative_nan, "lf", "-nan"}, {negative_nan, "lF", "-NAN"}, {negative_nan, "le", "-nan"},
-      {negative_nan, "lG", "-NAN"}, {-inf, "lE", "-INF"},         {inf, "lg", "inf"},
-      {inf, "%lf", "inf"},          {nan, "%lF", "NAN"},           {-inf, "%.3le", "-inf"},
-      {inf, "%+lf", "+inf"},        {nan, "%+lf", "+nan"},        {nan, "% lf", " nan"},
-      {negative_nan, "% lf", "-nan"}, {negative_nan, "%8.2lf", "    -nan"},
-      {nan, "%08.2lf", "     nan"}, {-inf, "%-8.2lf|", "-inf    |"}, {inf, "%+08lF", "    +INF"},
-      {nan, "% -7lG|", " NAN   |"},  {inf, "%#.3le", "inf"},       {negative_nan, "%Lf", "-nan"},
-      {inf, "%2lf", "inf"},         {negative_nan, "x=%9.1le m", "x=     -nan m"},
+      {inf, "lf", "inf"},
+      {-inf, "lf", "-inf"},
+      {nan, "lf", "nan"},
+      {negative_nan, "lf", "-nan"},
+      {negative_nan, "lF", "-NAN"},
+      {negative_nan, "le", "-nan"},
+      {negative_nan, "lG", "-NAN"},
+      {-inf, "lE", "-INF"},
+      {inf, "lg", "inf"},
+      {inf, "%lf", "inf"},
+      {nan, "%lF", "NAN"},
+      {-inf, "%.3le", "-inf"},
+      {inf, "%+lf", "+inf"},
+      {nan, "%+lf", "+nan"},
+      {nan, "% lf", " nan"},
+      {negative_nan, "% lf", "-nan"},
+      {negative_nan, "%8.2lf", "    -nan"},
+      {nan, "%08.2lf", "     nan"},
+      {-inf, "%-8.2lf|", "-inf    |"},
+      {inf, "%+08lF", "    +INF"},
+      {nan, "% -7lG|", " NAN   |"},
+      {inf, "%#.3le", "inf"},
+      {negative_nan, "%Lf", "-nan"},
+      {inf, "%2lf", "inf"},
+      {negative_nan, "x=%9.1le m", "x=     -nan m"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(text_of(c.value, c.spec), c.text) << c.spec;
@@ -121,9 +137,14 @@ TEST(FormatTest, FixedDecimalsAreUngrouped) {
     int decimals;
     const char* text;
   } cases[] = {
-      {1234567.891, 4, "1234567.8910"}, {-0.00004, 4, "-0.0000"}, {-0.0, 0, "-0"},
-      {2.5, 0, "2"},                    {0.125, 2, "0.12"},       {1.0 / 3, 10, "0.3333333333"},
-      {1e21, 1, "1000000000000000000000.0"}, {1.5, -3, "2"},
+      {1234567.891, 4, "1234567.8910"},
+      {-0.00004, 4, "-0.0000"},
+      {-0.0, 0, "-0"},
+      {2.5, 0, "2"},
+      {0.125, 2, "0.12"},
+      {1.0 / 3, 10, "0.3333333333"},
+      {1e21, 1, "1000000000000000000000.0"},
+      {1.5, -3, "2"},
       {-std::numeric_limits<double>::infinity(), 4, "-inf"},
       {std::copysign(std::numeric_limits<double>::quiet_NaN(), -1.0), 4, "-nan"},
   };
@@ -294,22 +315,32 @@ static_assert(!std::is_copy_constructible_v<valio::TextLayout> &&
 
 TEST(FormatTest, TextLayout) {
   const char* name = "abc";
+  auto laid_out = [name](const std::string& spec) {
+    valio::TextLayout l;
+    if (!valio::layout_text(name, spec, l)) return std::string("(refused)");
+    return std::string(l.prefix) + std::string(l.left_pad, ' ') + std::string(l.body) +
+           std::string(l.right_pad, ' ') + std::string(l.suffix);
+  };
+  // The longest literal a spec holds, before the conversion and after it.
+  const std::string longest(valio::kMaxSpecLength - 2, '=');
   const struct {
-    const char* spec;
-    const char* text;
-  } cases[] = {{"s", "abc"},      {"%5s", "  abc"},         {"%-5s|", "abc  |"}, {"%.2s", "ab"},
-               {"[%s]", "[abc]"}, {"%s 100%%", "abc 100%"}, {"%2s", "abc"}};
+    std::string spec;
+    std::string text;
+  } cases[] = {{"s", "abc"},
+               {"%5s", "  abc"},
+               {"%-5s|", "abc  |"},
+               {"%.2s", "ab"},
+               {"[%s]", "[abc]"},
+               {"%s 100%%", "abc 100%"},
+               {"%2s", "abc"},
+               {longest + "%s", longest + "abc"},
+               {"%s" + longest, "abc" + longest},
+               {"%.2lf psi", "(refused)"},  // text by its letters, 'f' conversion
+               {"d items", "(refused)"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.spec);
-    valio::TextLayout l;
-    ASSERT_TRUE(valio::layout_text(name, c.spec, l));
-    std::string out = std::string(l.prefix) + std::string(l.left_pad, ' ') + std::string(l.body) +
-                      std::string(l.right_pad, ' ') + std::string(l.suffix);
-    EXPECT_EQ(out, c.text);
+    EXPECT_EQ(laid_out(c.spec), c.text);
   }
-  valio::TextLayout l;
-  EXPECT_FALSE(valio::layout_text(name, "%.2lf psi", l));  // text by its letters, 'f' conversion
-  EXPECT_FALSE(valio::layout_text(name, "d items", l));
 }
 
 }  // namespace

@@ -297,6 +297,10 @@ bool layout_text(const char* address, std::string_view spec, TextLayout& layout)
   return layout_text(address, parse_spec(spec), layout);
 }
 
+// A layout's buffers hold any literal a spec holds.
+static_assert(sizeof(TextLayout::prefix_buf) >= sizeof(detail::Literal::text) &&
+              sizeof(TextLayout::suffix_buf) >= sizeof(detail::Literal::text));
+
 bool layout_text(const char* address, const Spec& spec, TextLayout& layout) {
   if (!spec.accepted() || spec.code != codes::kText) return false;
   const Conversion& conv = spec.conversion;
