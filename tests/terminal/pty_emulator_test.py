@@ -37,6 +37,7 @@ PROGRAM = os.path.realpath(sys.argv[1])
 TERMINFO = sys.argv[2] if len(sys.argv) > 2 else None
 ROWS, COLUMNS = 25, 80
 TIMEOUT = float(os.environ.get("STEAMHP_TERMINAL_TIMEOUT", "30"))
+MOST_TIMEOUTS = 3  # then the rest is not run
 
 # The screen after a run that takes every default, and the prompts as the program writes them.
 with open(os.path.join(os.path.dirname(os.path.realpath(__file__)), "all_defaults_screen.txt"),
@@ -580,7 +581,13 @@ def main():
                check_size_with_a_zero]
     checks += [check_stop_then_bg_then_fg, check_stop_then_fg_without_colour,
                check_start_in_background_then_fg]
-    for check in checks:
+    for done, check in enumerate(checks):
+        if len(failures) == MOST_TIMEOUTS:
+            # A program that has stopped answering makes every check wait its whole time: end
+            # here, so the test fails on its own well before any harness's limit.
+            print(f"{len(checks) - done} check(s) not run after {MOST_TIMEOUTS} time-outs",
+                  file=sys.stderr)
+            break
         try:
             check()
         except TimeoutError as timeout:
