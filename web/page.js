@@ -110,6 +110,17 @@
     if (cols === terminal.cols && rows === terminal.rows) return;
     terminal.resize(cols, rows);
     editor.refit();
+    drawn().then(growToContent);
+  }
+
+  // A window too short for the dialogue at this width (a phone whose fonts take more height)
+  // gets a taller terminal, up to MAX_ROWS, rather than one whose first lines scroll out of
+  // sight: the page scrolls instead, as pages do.
+  function growToContent() {
+    const hidden = terminal.buffer.active.baseY;
+    if (hidden === 0 || terminal.rows >= MAX_ROWS) return;
+    terminal.resize(terminal.cols, Math.min(MAX_ROWS, terminal.rows + hidden));
+    editor.refit();
   }
   let fitPending = false;
   window.addEventListener('resize', () => {
@@ -421,7 +432,7 @@
     locateFile: (name) => (name.endsWith('.wasm') ? wasmUrl : name),
     show: (bytes) => {
       if (dialogue.abandoned) return;
-      terminal.write(bytes);
+      terminal.write(bytes, growToContent);
       hear(bytes);
     },
     typed: waitForReply,
