@@ -118,7 +118,9 @@ bool format_grouped_real(double v, bool single, char* out, std::size_t& size) {
   return true;
 }
 
-// An integer under a plain 'd', 'i' or 'u', grouped as its digits are written.
+// An integer under a plain 'd', 'i' or 'u', grouped as its digits are written into the value
+// text after the literal before it, which leaves the writer its room.
+static_assert(kMaxSpecLength + detail::kGroupedIntegerCapacity <= kValueTextCapacity);
 std::size_t format_grouped_integer(std::int64_t v, const Conversion& conv, char* out) {
   if (conv.letter == 'u') {
     return detail::write_grouped_integer(as_unsigned_modifier(v, conv.length), false, out);
