@@ -53,8 +53,10 @@ bool find_grouped_number(const char* reply, const char*& begin, const char*& end
 const char* without_grouping(const char* reply, char (&out)[kTextCapacity]) {
   const char* begin;
   const char* end;
+  // Most replies are not grouped, and the search says so within a few characters.
+  if (!find_grouped_number(reply, begin, end)) return reply;
   std::size_t size = strnlen(reply, kTextCapacity);
-  if (size == kTextCapacity || !find_grouped_number(reply, begin, end)) return reply;
+  if (size == kTextCapacity) return reply;
   char* o = out;
   for (const char* p = reply; p != end; ++p) {
     if (p < begin || *p != ',') *o++ = *p;
