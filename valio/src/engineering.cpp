@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+#include "bounds.h"
+#include "decimals.h"
 #include "precision.h"
 #include "real_chars.h"
 #include "ten_to_the.h"
@@ -90,14 +92,26 @@ bool reaches_thousand(const char* mantissa, std::size_t n) {
   return i - start > 3;
 }
 
+// " E<exponent>" after the mantissa.
+void append_exponent(int exponent, EngineeringText& text) {
+  constexpr std::size_t kExponentRoom = 2 + 4;  // " E-324" at most
+  VALIO_CHECK_BOUND(text.room() >= kExponentRoom);
+  char* end = text.end();
+  *end++ = ' ';
+  *end++ = 'E';
+  text.commit(std::to_chars(end, text.limit(), exponent).ptr);
+}
+
 // "<mantissa> E<exponent>".
 void put_form(const char* mantissa, std::size_t n, int exponent, EngineeringText& text) {
-  char exponent_digits[8];  // "-324" at most
-  const char* end =
-      std::to_chars(exponent_digits, exponent_digits + sizeof exponent_digits, exponent).ptr;
   text.append({mantissa, n});
-  text.append(" E");
-  text.append({exponent_digits, static_cast<std::size_t>(end - exponent_digits)});
+  append_exponent(exponent, text);
+}
+
+void put_form(const FixedNumber& mantissa, int exponent, EngineeringText& text) {
+  VALIO_CHECK_BOUND(text.room() >= kFixedNumberCapacity);
+  text.commit(text.end() + write_fixed_number(mantissa, text.end()));
+  append_exponent(exponent, text);
 }
 
 // How far the mantissa that to_multiple_of_three scales in floating point, and the text it reads
@@ -111,28 +125,14 @@ constexpr double kScalingMargin = 1e-11;
 // from the value at the tolerance's scale).
 bool engineering_from_shortest(double x, EngineeringText& text) {
   if (!(std::fabs(x) >= std::numeric_limits<double>::min())) return false;
-  char shortest[32];
-  const char* end =
-      real_to_chars(shortest, shortest + sizeof shortest, x, std::chars_format::scientific).ptr;
-  const char* c = shortest;
-  const bool negative = *c == '-';
-  if (negative) ++c;
-  char digits[17];
-  std::size_t n = 0;
-  for (; *c != 'e'; ++c) {
-    if (*c != '.') digits[n++] = *c;
-  }
-  int exponent = 0;
-  std::from_chars(c + (c[1] == '+' ? 2 : 1), end, exponent);
-  const int shift = (exponent % 3 + 3) % 3;
-  char mantissa[kDecimalTextCapacity];
-  const std::size_t size = decimal_fixed_text(negative, digits, n, static_cast<std::size_t>(shift) + 1,
-                                              kScalingMargin, mantissa);
-  if (size == 0) return false;
-  if (reaches_thousand(mantissa, size)) {
-    put_form(negative ? "-1" : "1", negative ? 2 : 1, exponent - shift + 3, text);
+  const ShortestDigits digits = shortest_scientific_digits(x);
+  const int shift = (digits.exponent % 3 + 3) % 3;
+  FixedNumber mantissa;
+  if (!fixed_in_one_step(digits, shift + 1, kScalingMargin, mantissa)) return false;
+  if (mantissa.integer >= 1000) {  // rounded up to 1000: "1" a power of ten higher
+    put_form(FixedNumber{x < 0, 1, 0, 0}, digits.exponent - shift + 3, text);
   } else {
-    put_form(mantissa, size, exponent - shift, text);
+    put_form(mantissa, digits.exponent - shift, text);
   }
   return true;
 }

@@ -10,7 +10,7 @@
 
 namespace valio::detail {
 
-using EngineeringText = TextBuffer<32>;
+using EngineeringText = TextBuffer<48>;  // a mantissa of kFixedNumberCapacity and " E-324"
 
 // Whether a formatted real carries an exponent letter, and so is written in engineering form.
 bool holds_exponent(std::string_view formatted);

@@ -108,8 +108,13 @@ bool format_plain(const Conversion& conv, const void* address, TypeCode code, ch
 
 // A finite real under a bare 'f' or 'F' spec, with the decimals the search finds, grouped as it
 // is copied. False for an infinity or a NaN, writing nothing.
+static_assert(kMaxSpecLength + detail::kGroupedFixedTextCapacity <= kValueTextCapacity);
 bool format_grouped_real(double v, bool single, char* out, std::size_t& size) {
   if (!std::isfinite(v)) return false;
+  if (!single) {
+    size = detail::grouped_fixed_text(v, out);
+    if (size > 0) return true;
+  }
   char digits[detail::kFixedTextCapacity];
   int precision;
   const std::size_t n = detail::search_fixed_precision(v, single, digits, precision);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "bounds.h"
+#include "integer_powers.h"
 #include "valio/detail/chars.h"
 
 namespace valio::detail {
@@ -21,59 +22,62 @@ long group_start(const char* text, std::size_t size) {
   return 0;  // neither point nor digit: nothing to group
 }
 
-// The three digits of each number from 0 to 999.
-struct ThreeDigits {
-  char text[1000][3];
+// Each number from 0 to 999 as a comma and its three digits, ",ddd": a whole group is one
+// four-byte store.
+struct CommaGroups {
+  char text[1000][4];
 
-  constexpr ThreeDigits() : text() {
+  constexpr CommaGroups() : text() {
     for (int n = 0; n < 1000; ++n) {
-      text[n][0] = static_cast<char>('0' + n / 100);
-      text[n][1] = static_cast<char>('0' + n / 10 % 10);
-      text[n][2] = static_cast<char>('0' + n % 10);
+      text[n][0] = ',';
+      text[n][1] = static_cast<char>('0' + n / 100);
+      text[n][2] = static_cast<char>('0' + n / 10 % 10);
+      text[n][3] = static_cast<char>('0' + n % 10);
     }
   }
 };
 
-constexpr ThreeDigits kThreeDigits;
+constexpr CommaGroups kCommaGroups;
 
-}  // namespace
+// How many decimal digits `magnitude` has, one at least: from its bit length, as 1233 / 4096
+// is log10 2 closely enough, then one comparison.
+std::size_t digit_count(unsigned long long magnitude) {
+  magnitude |= 1;  // zero has one digit; no other count changes
+  const int bit_length = 64 - __builtin_clzll(magnitude);
+  const int guess = bit_length * 1233 >> 12;  // the digits, or one fewer
+  return static_cast<std::size_t>(guess + (magnitude >= integer_ten_to_the(guess) ? 1 : 0));
+}
 
-namespace {
-
-// Writes the groups leftwards, ending at `end`; returns where the text starts. Unsigned is the
-// magnitude's type: 32-bit arithmetic for every value that fits it, which is nearly all.
+// Writes the text straight into `out`, its size known from the digit count: the groups
+// leftwards from its end, then the first group's digits without their leading zeros, then the
+// sign. Unsigned is the magnitude's type: 32-bit arithmetic for every value that fits it, which
+// is nearly all.
 template <typename Unsigned>
-char* write_groups_leftwards(Unsigned magnitude, bool negative, char* end) {
-  char* first = end;
+std::size_t write_grouped(Unsigned magnitude, bool negative, char* out) {
+  const std::size_t digits = digit_count(magnitude);
+  const std::size_t size = (negative ? 1 : 0) + digits + (digits - 1) / 3;
+  char* end = out + size;
   for (; magnitude >= 1000; magnitude /= 1000) {
-    const char* group = kThreeDigits.text[magnitude % 1000];
-    first -= 4;
-    first[0] = ',';
-    first[1] = group[0];
-    first[2] = group[1];
-    first[3] = group[2];
+    end -= 4;
+    std::memcpy(end, kCommaGroups.text[magnitude % 1000], 4);
   }
-  // The first group, without its leading zeros, after the sign.
-  const char* lead = kThreeDigits.text[magnitude];
-  const std::size_t lead_digits = magnitude >= 100 ? 3 : magnitude >= 10 ? 2 : 1;
-  for (std::size_t i = 0; i < lead_digits; ++i) *--first = lead[2 - i];
-  if (negative) *--first = '-';
-  return first;
+  const char* lead = kCommaGroups.text[magnitude];
+  if (magnitude >= 100)
+    *--end = lead[3], *--end = lead[2], *--end = lead[1];
+  else if (magnitude >= 10)
+    *--end = lead[3], *--end = lead[2];
+  else
+    *--end = lead[3];
+  if (negative) *--end = '-';
+  return size;
 }
 
 }  // namespace
 
 std::size_t write_grouped_integer(unsigned long long magnitude, bool negative, char* out) {
-  // Written leftwards from the middle of twice the room, then moved in one copy of a constant
-  // size (a few moves, no call) that stays inside the array.
-  char text[2 * kGroupedIntegerCapacity];
-  char* const end = text + kGroupedIntegerCapacity;
-  char* const first =
-      magnitude <= 0xffffffffu
-          ? write_groups_leftwards(static_cast<std::uint32_t>(magnitude), negative, end)
-          : write_groups_leftwards(magnitude, negative, end);
-  std::memcpy(out, first, kGroupedIntegerCapacity);
-  return static_cast<std::size_t>(end - first);
+  return magnitude <= 0xffffffffu
+             ? write_grouped(static_cast<std::uint32_t>(magnitude), negative, out)
+             : write_grouped(magnitude, negative, out);
 }
 
 std::size_t group_digits(char* text, std::size_t size, std::size_t cap) {

@@ -3,16 +3,17 @@
 // is answered mostly from one shortest round-trip conversion: the digits of that text bound the
 // answer, and how far the text lies from its own rounding to fewer digits tells which smaller
 // precisions can land within the tolerance. Only a precision too close to call is tried the long
-// way, with the exact conversions of real_chars.h, which write printf's texts, and strtod.
+// way, with the exact conversions of real_chars.h, which write printf's texts and read them back.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 #include "bounds.h"
-#include "c_locale.h"
+#include "decimals.h"
+#include "grouping.h"
+#include "integer_powers.h"
 #include "precision.h"
 #include "real_chars.h"
 #include "spec.h"
@@ -33,13 +34,14 @@ bool lands_within_tolerance(double value, bool single, double back) {
   return std::fabs(value - back) < kTolerance;
 }
 
-// One step of the search: the text of "%.pf" or "%.pe", written by real_to_chars, read back with
-// strtod.
+// One step of the search: the text of "%.pf" or "%.pe", written by real_to_chars, read back as
+// strtod reads it, correctly rounded.
 bool exact_step_lands(double value, bool single, std::chars_format form, int p) {
   char text[kFixedTextCapacity];
-  *real_to_chars(text, text + sizeof text - 1, value, form, p).ptr = '\0';
-  CLocaleScope c_locale;
-  return lands_within_tolerance(value, single, std::strtod(text, nullptr));
+  const char* end = real_to_chars(text, text + sizeof text, value, form, p).ptr;
+  double back = 0;
+  real_from_chars(text, end, back, std::chars_format::general);
+  return lands_within_tolerance(value, single, back);
 }
 
 // The shortest text in `form` that reads back as the value at its own precision: of the texts
@@ -62,20 +64,8 @@ struct Digits {
   double unit = 1e-18;             // what one in the last of the 18 is worth
 };
 
-// 10^n for n from 0 to kDigits, looked up: the search needs them on every call.
-struct IntegerPowersOfTen {
-  std::uint64_t value[kDigits + 1];
-
-  constexpr IntegerPowersOfTen() : value() {
-    value[0] = 1;
-    for (int n = 1; n <= kDigits; ++n) value[n] = value[n - 1] * 10;
-  }
-};
-
-constexpr IntegerPowersOfTen kIntegerPowersOfTen;
-
 constexpr std::uint64_t power_of_ten(int n) {
-  return kIntegerPowersOfTen.value[n];
+  return integer_ten_to_the(n);
 }
 
 void take_digits(const char* text, std::size_t n, Digits& d) {
@@ -132,41 +122,28 @@ Rounding round_shortest(const Digits& d, std::uint64_t kept, int n) {
   return {static_cast<double>(up ? unit - rest : rest) * d.unit, kept + (up ? 1 : 0)};
 }
 
-// The fixed decimals within the tolerance, found in one step. Whatever precision p lands, the
-// shortest text rounded to p decimals lies within the tolerance of it, and so within 1.5 units of
-// the ninth decimal place of the text rounded to nine decimals: it is that rounding or one of its
-// two neighbours, each with as many decimals as it has once its trailing zeros go. The least of
-// those that lands is the answer, as long as none with fewer decimals is a close call (kUndecided
-// then) and the margin leaves every other rounding well outside the tolerance.
-constexpr int kUndecided = -1;
-constexpr double kOneStepMargin = 4e-10;  // a rounding two places away lies 1.5e-9 off at least
-constexpr int kNinthPlace = 9;
-
-int decimals_on_ninth_place(std::uint64_t place_units) {
-  if (place_units % power_of_ten(kNinthPlace) == 0) return 0;  // an integer, after a carry too
-  int p = kNinthPlace;
-  for (; place_units % 10 == 0; place_units /= 10) --p;
-  return p;
+// The one-step decimals of decimals.h, from the first 18 decimals of a shortest fixed text.
+int one_step_decimals(const Digits& d, double margin) {
+  const int places = std::min(d.needed, kDigits);
+  return detail::one_step_decimals(Fraction{d.first / power_of_ten(kDigits - places), places},
+                                   margin);
 }
 
-int one_step_decimals(const Digits& d, double margin) {
-  if (margin >= kOneStepMargin) return kUndecided;
-  constexpr std::uint64_t kPlace = power_of_ten(kDigits - kNinthPlace);
-  const std::uint64_t nearest = (d.first + kPlace / 2) / kPlace;
-  int best = kNoPrecision;
-  int closest_call = kNoPrecision;  // the fewest decimals of a candidate too close to call
-  for (std::uint64_t c = nearest > 0 ? nearest - 1 : 0; c <= nearest + 1; ++c) {
-    const std::uint64_t at = c * kPlace;
-    const double distance = static_cast<double>(at > d.first ? at - d.first : d.first - at) * d.unit;
-    const int p = decimals_on_ninth_place(c);
-    if (std::fabs(distance - kTolerance) <= margin) {
-      closest_call = std::min(closest_call, p);
-    } else if (distance < kTolerance) {
-      best = std::min(best, p);
-    }
-  }
-  // A close call with no fewer decimals than the answer is never tried: the search stops first.
-  return closest_call < best || best == kNoPrecision ? kUndecided : best;
+// A bound on the gaps between the reals round `value` (floats when `single`).
+double gap_bound(double value, bool single) {
+  return std::fabs(value) * (single ? 0x1p-23 : 0x1p-52);
+}
+
+// Where the gaps pass four times the tolerance, no rounding to fewer digits than the shortest
+// text's lands, and every precision that keeps them all does.
+bool lands_with_every_digit(double gap) {
+  return gap / 4 >= kTolerance;
+}
+
+// How far the value may lie from its shortest text, and the text's roundings from the value's,
+// with room.
+double shortest_margin(double gap) {
+  return 4 * gap + 1e-15;
 }
 
 // What the plain search (format at each precision, read back, compare) gives for a finite value
@@ -185,9 +162,9 @@ int shortest_search(double value, bool single, std::chars_format form, const Dig
   int binary_exponent;
   const bool trust_shortest =
       form == std::chars_format::fixed || std::fabs(std::frexp(value, &binary_exponent)) != 0.5;
-  const double gap_bound = std::fabs(value) * (single ? 0x1p-23 : 0x1p-52);
-  if (trust_shortest && gap_bound / 4 >= kTolerance) return std::min(d.needed, kNoPrecision);
-  const double margin = 4 * gap_bound + 1e-15;
+  const double gap = gap_bound(value, single);
+  if (trust_shortest && lands_with_every_digit(gap)) return std::min(d.needed, kNoPrecision);
+  const double margin = shortest_margin(gap);
   if (form == std::chars_format::fixed) {
     const int found = one_step_decimals(d, margin);
     if (found != kUndecided) return found;
@@ -306,29 +283,42 @@ std::size_t search_fixed_precision(double value, bool single, char* out, std::si
   return write_fixed(value, s, d, precision, out);
 }
 
-std::size_t decimal_fixed_text(bool negative, const char* digits, std::size_t n,
-                               std::size_t integer_digits, double margin, char* out) {
-  VALIO_CHECK_BOUND(integer_digits <= 17 && n <= 17 + integer_digits);
-  Digits d;
-  const std::size_t decimals = n > integer_digits ? n - integer_digits : 0;
-  d.needed = static_cast<int>(decimals);
-  take_digits(digits + integer_digits, decimals, d);
-  const int p = one_step_decimals(d, margin);
-  if (p == kUndecided) return 0;
-  std::size_t size = 0;
-  if (negative) out[size++] = '-';
-  const std::size_t kept = integer_digits + static_cast<std::size_t>(p);
-  for (std::size_t i = 0; i < kept; ++i) {
-    if (i == integer_digits) out[size++] = '.';
-    out[size++] = i < n ? digits[i] : '0';
+namespace {
+
+// Below 2^53 every double's shortest fixed text is its shortest scientific digits with the point
+// placed (std::to_chars writes it so); from 2^53 on a double is an integer, and its shortest
+// fixed text is that integer exactly.
+constexpr double kExactIntegersFrom = 0x1p53;
+constexpr double kIntegersFitFrom = 0x1p64;
+
+// search_fixed_precision's answer and text for a double from the tolerance to below 2^53, found
+// in one step from its shortest scientific digits. False when the search needs the long way.
+bool fixed_from_shortest(double value, FixedNumber& number) {
+  const ShortestDigits digits = shortest_scientific_digits(value);
+  const int integer_digits = digits.exponent + 1;
+  const double gap = gap_bound(value, false);
+  if (lands_with_every_digit(gap)) return fixed_with_every_digit(digits, integer_digits, number);
+  return fixed_in_one_step(digits, integer_digits, shortest_margin(gap), number);
+}
+
+}  // namespace
+
+std::size_t grouped_fixed_text(double value, char* out) {
+  const double magnitude = std::fabs(value);
+  if (below_tolerance(value)) return write_zero(value, out);
+  if (magnitude >= kIntegersFitFrom) {
+    // No decimals: the whole shortest fixed text is the integer part.
+    char digits[kFixedTextCapacity];
+    const std::size_t n = static_cast<std::size_t>(
+        real_to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed).ptr -
+        digits);
+    return copy_grouped(digits, n, n, out);
   }
-  if (p >= d.needed) return size;
-  // The digits dropped decide the rounding, unless they lie too close to half a unit.
-  const std::uint64_t unit = power_of_ten(kDigits - p);
-  const std::uint64_t rest = d.first % unit;
-  const std::uint64_t half = unit / 2;
-  if (static_cast<double>(rest > half ? rest - half : half - rest) * d.unit <= margin) return 0;
-  return rest > half ? round_up(out, negative ? 1 : 0, size) : size;
+  if (magnitude >= kExactIntegersFrom) {
+    return write_grouped_integer(static_cast<std::uint64_t>(magnitude), value < 0, out);
+  }
+  FixedNumber number;
+  return fixed_from_shortest(value, number) ? write_grouped_fixed_number(number, out) : 0;
 }
 
 }  // namespace detail

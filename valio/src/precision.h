@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "decimals.h"
 #include "real_chars.h"
 
 namespace valio::detail {
@@ -26,14 +27,13 @@ std::size_t search_fixed_precision(double value, bool single, char (&out)[N], in
   return search_fixed_precision(value, single, out, N, precision);
 }
 
-// The text the 'f' search gives for a number known as decimal digits: digits[0, n), with the point
-// after the first `integer_digits` of them (zeros fill in when there are fewer), negative when
-// `negative`. The number stands for a real that lies within `margin` of it (below 1e-10), which
-// is what the search looks at: the decimals are found in one step, and 0 is returned, with
-// nothing to trust in `out`, when a precision or the rounding at the one found is too close to
-// call from the digits. `out` has room for kDecimalTextCapacity.
-inline constexpr std::size_t kDecimalTextCapacity = 1 + 17 + 1 + 9 + 1;
-std::size_t decimal_fixed_text(bool negative, const char* digits, std::size_t n,
-                               std::size_t integer_digits, double margin, char* out);
+// The text of a finite double under a bare 'f' with the decimals the search finds, grouped: the
+// same as search_fixed_precision's text given to copy_grouped, for the values whose decimals are
+// found in one step from the shortest scientific digits, which is most of them, and for those
+// from 2^53 on, which are integers. 0 for any other value, with nothing to trust in `out`, which
+// has room for kGroupedFixedTextCapacity.
+inline constexpr std::size_t kGroupedFixedTextCapacity =
+    kFixedTextCapacity + kFixedTextCapacity / 3;
+std::size_t grouped_fixed_text(double value, char* out);
 
 }  // namespace valio::detail

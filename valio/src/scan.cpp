@@ -214,8 +214,9 @@ bool scan_real_number(const char* text, Real& value) {
     // one, one beyond the type's range, or none at all goes the long way.
     // (from_chars would take a second sign, which the scan does not.)
     const bool hex = p[0] == '0' && lower(p[1]) == 'x';
-    if (!hex && *p != '-' && real_from_chars(p, p + std::strlen(p), magnitude, std::chars_format::general).ec ==
-                    std::errc()) {
+    if (!hex && *p != '-' &&
+        real_from_chars(p, p + std::strlen(p), magnitude, std::chars_format::general).ec ==
+            std::errc()) {
       value = negative ? -magnitude : magnitude;
       return true;
     }

@@ -1,0 +1,215 @@
+// SPDX-License-Identifier: MIT
+#include "decimals.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <limits>
+
+#include "bounds.h"
+#include "grouping.h"
+#include "integer_powers.h"
+#include "real_chars.h"
+
+namespace valio::detail {
+namespace {
+
+constexpr double kTolerance = 1e-9;
+constexpr double kOneStepMargin = 4e-10;   // a rounding two places away lies 1.5e-9 off at least
+constexpr double kFewPlacesMargin = 4e-9;  // 1e-8 less it leaves the tolerance and the margin
+constexpr int kNinthPlace = 9;
+constexpr int kMostPlaces = 25;
+
+// 10^-n for n from 0 to kMostPlaces, each the double nearest to it.
+constexpr double kTenToTheMinus[kMostPlaces + 1] = {
+    1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,  1e-8,  1e-9,  1e-10, 1e-11, 1e-12,
+    1e-13, 1e-14, 1e-15, 1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22, 1e-23, 1e-24, 1e-25};
+
+// A number's decimals at the ninth place: `units` of 10^-9, and below them `rest` of `place`
+// units of 10^-places (`unit` is 10^-places).
+struct NinthPlace {
+  std::uint64_t units;
+  std::uint64_t rest;
+  std::uint64_t place;
+  double unit;
+};
+
+// The decimals chosen, and the number rounded to them in units of 10^-decimals: 10^decimals
+// itself when it carried into the integer.
+struct Choice {
+  int decimals;
+  std::uint64_t units;
+};
+
+// A number of 10^-9 units at the ninth place as it is written, its trailing zeros gone: no
+// decimals for an integer, after a carry too.
+Choice without_trailing_zeros(std::uint64_t place_units) {
+  constexpr std::uint64_t kOne = integer_ten_to_the(kNinthPlace);
+  if (place_units % kOne == 0) return {0, place_units / kOne};
+  Choice c{kNinthPlace, place_units};
+  for (; c.units % 10 == 0; c.units /= 10) --c.decimals;
+  return c;
+}
+
+// Whatever precision p lands, the number rounded to p decimals lies within the tolerance of the
+// real, and so within 1.5 units of the ninth place of the number rounded to nine decimals: it is
+// that rounding or one of its two neighbours, each with as many decimals as it has once its
+// trailing zeros go. The least of those that lands is the answer, as long as none with fewer
+// decimals is a close call and the margin leaves every other rounding well outside the
+// tolerance. With fewer than nine decimals the one that lands is "%.pf" of the real, whose
+// neighbours at p places lie 1e-8 away; with nine it is the number rounded, unless what lies
+// below the ninth place is too close to half a unit there.
+Choice choose_decimals(const NinthPlace& n, double margin) {
+  const std::uint64_t half = n.place / 2;
+  const bool up = n.place > 1 && n.rest >= half;
+  const std::uint64_t nearest = n.units + (up ? 1 : 0);
+  Choice best{kUndecided, 0};
+  int closest_call = kNinthPlace + 1;  // the fewest decimals of a candidate too close to call
+  for (std::uint64_t c = nearest > 0 ? nearest - 1 : 0; c <= nearest + 1; ++c) {
+    // |c - (units + rest / place)| in units of 10^-places
+    const std::uint64_t apart =
+        c > n.units ? (c - n.units) * n.place - n.rest : (n.units - c) * n.place + n.rest;
+    const double distance = static_cast<double>(apart) * n.unit;
+    const Choice written = without_trailing_zeros(c);
+    if (distance - kTolerance <= margin && kTolerance - distance <= margin) {
+      closest_call = std::min(closest_call, written.decimals);
+    } else if (distance < kTolerance &&
+               (best.decimals == kUndecided || written.decimals < best.decimals)) {
+      best = written;
+    }
+  }
+  // A close call with no fewer decimals than the answer is never tried: the search stops first.
+  if (best.decimals == kUndecided || closest_call < best.decimals) return {kUndecided, 0};
+  if (best.decimals < kNinthPlace || n.place == 1) return best;
+  const std::uint64_t off_half = n.rest > half ? n.rest - half : half - n.rest;
+  if (static_cast<double>(off_half) * n.unit <= margin) return {kUndecided, 0};
+  return {kNinthPlace, nearest};
+}
+
+// The two digits of each number from 0 to 99.
+struct TwoDigits {
+  char text[100][2];
+
+  constexpr TwoDigits() : text() {
+    for (int n = 0; n < 100; ++n) {
+      text[n][0] = static_cast<char>('0' + n / 10);
+      text[n][1] = static_cast<char>('0' + n % 10);
+    }
+  }
+};
+
+constexpr TwoDigits kTwoDigits;
+
+// `decimals` digits of `units`, with leading zeros, written at `out`, two at a time from the
+// right.
+void write_decimal_digits(std::uint32_t units, int decimals, char* out) {
+  int i = decimals;
+  for (; i >= 2; i -= 2, units /= 100) std::memcpy(out + i - 2, kTwoDigits.text[units % 100], 2);
+  if (i == 1) out[0] = static_cast<char>('0' + units);
+}
+
+std::size_t write_point_and_decimals(const FixedNumber& number, char* out) {
+  if (number.decimals == 0) return 0;
+  out[0] = '.';
+  write_decimal_digits(number.decimal_units, number.decimals, out + 1);
+  return 1 + static_cast<std::size_t>(number.decimals);
+}
+
+}  // namespace
+
+ShortestDigits shortest_scientific_digits(double value) {
+  // "-d.ddde-xx": a sign only when negative, a point only after more than one digit, and a sign
+  // and at least two digits in the exponent.
+  char text[32];
+  const char* end =
+      real_to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
+  ShortestDigits d;
+  const char* c = text;
+  d.negative = *c == '-';
+  if (d.negative) ++c;
+  d.significand = static_cast<std::uint64_t>(*c++ - '0');
+  if (*c == '.') {
+    for (++c; *c != 'e'; ++c, ++d.count) {
+      d.significand = d.significand * 10 + static_cast<std::uint64_t>(*c - '0');
+    }
+  }
+  const bool negative_exponent = c[1] == '-';
+  int exponent = 0;
+  for (c += 2; c < end; ++c) exponent = exponent * 10 + (*c - '0');
+  d.exponent = negative_exponent ? -exponent : exponent;
+  return d;
+}
+
+bool fixed_with_every_digit(const ShortestDigits& digits, int integer_digits, FixedNumber& out) {
+  const std::uint64_t s = digits.significand;
+  const int places = digits.count - integer_digits;
+  if (places > kNinthPlace) return false;
+  out.negative = digits.negative;
+  if (places <= 0) {
+    VALIO_CHECK_BOUND(-places <= kGreatestIntegerPowerOfTen &&
+                      s <= std::numeric_limits<std::uint64_t>::max() / integer_ten_to_the(-places));
+    out.integer = s * integer_ten_to_the(-places);
+    out.decimal_units = 0;
+    out.decimals = 0;
+  } else {
+    out.integer = s / integer_ten_to_the(places);
+    out.decimal_units = static_cast<std::uint32_t>(s % integer_ten_to_the(places));
+    out.decimals = places;
+  }
+  return true;
+}
+
+bool fixed_in_one_step(const ShortestDigits& digits, int integer_digits, double margin,
+                       FixedNumber& out) {
+  const int places = digits.count - integer_digits;
+  // With eight places or fewer any fewer decimals drop a digit that is not zero (the last is
+  // not): the rounding moves the number by 1e-8 at least, and lands far outside the tolerance
+  // for a margin up to kFewPlacesMargin. All the places are kept, and they read back.
+  if (places < kNinthPlace) {
+    return margin <= kFewPlacesMargin && fixed_with_every_digit(digits, integer_digits, out);
+  }
+  if (margin >= kOneStepMargin || places > kMostPlaces) return false;
+  const std::uint64_t place = integer_ten_to_the(places - kNinthPlace);
+  const std::uint64_t ninth = digits.significand / place;  // the integer and nine decimals
+  constexpr std::uint64_t kOne = integer_ten_to_the(kNinthPlace);
+  const Choice choice = choose_decimals(
+      {ninth % kOne, digits.significand - ninth * place, place, kTenToTheMinus[places]}, margin);
+  if (choice.decimals == kUndecided) return false;
+  out.negative = digits.negative;
+  out.integer = ninth / kOne;
+  out.decimals = choice.decimals;
+  out.decimal_units = static_cast<std::uint32_t>(choice.units);
+  if (choice.units == integer_ten_to_the(choice.decimals)) {  // rounded up to the next integer
+    ++out.integer;
+    out.decimal_units = 0;
+  }
+  return true;
+}
+
+int one_step_decimals(Fraction fraction, double margin) {
+  if (fraction.places > kMostPlaces) return kUndecided;
+  if (fraction.places < kNinthPlace) {
+    return margin <= kFewPlacesMargin ? fraction.places : kUndecided;
+  }
+  if (margin >= kOneStepMargin) return kUndecided;
+  const std::uint64_t place = integer_ten_to_the(fraction.places - kNinthPlace);
+  return choose_decimals({fraction.units / place, fraction.units % place, place,
+                          kTenToTheMinus[fraction.places]},
+                         margin)
+      .decimals;
+}
+
+std::size_t write_fixed_number(const FixedNumber& number, char* out) {
+  std::size_t n = 0;
+  if (number.negative) out[n++] = '-';
+  n = static_cast<std::size_t>(
+      std::to_chars(out + n, out + kFixedNumberCapacity, number.integer).ptr - out);
+  return n + write_point_and_decimals(number, out + n);
+}
+
+std::size_t write_grouped_fixed_number(const FixedNumber& number, char* out) {
+  const std::size_t n = write_grouped_integer(number.integer, number.negative, out);
+  return n + write_point_and_decimals(number, out + n);
+}
+
+}  // namespace valio::detail

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: MIT
+// The fixed decimals the precision search gives a real, found in one step from decimal digits
+// that lie close to it (its shortest text's, or an engineering mantissa's), and the number
+// rounded to them. Integer arithmetic on the digits throughout: no text is scanned and no
+// floating-point scaling is done, so each step is a few operations.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace valio::detail {
+
+// The shortest scientific digits of a finite double, those of std::to_chars: `significand`, of
+// `count` digits (1 to 17, no trailing zero unless it is zero), its first digit worth
+// 10^exponent.
+struct ShortestDigits {
+  bool negative = false;
+  std::uint64_t significand = 0;
+  int count = 1;
+  int exponent = 0;
+};
+
+ShortestDigits shortest_scientific_digits(double value);
+
+// The part of a number below its point: `units` of 10^-places (places up to 25, units below
+// 10^17 when places passes 17), with no trailing zero, as a shortest text's digits never have.
+struct Fraction {
+  std::uint64_t units = 0;
+  int places = 0;
+};
+
+// What the search finds for a real that lies within `margin` (below 4e-10) of the number whose
+// decimals are `fraction`: the least precision from 0 to 9 whose rounding lands within the
+// tolerance, or kUndecided when one of the roundings lies too close to the tolerance to call
+// from the digits (or none lands: the search then tries the long way too).
+inline constexpr int kUndecided = -1;
+int one_step_decimals(Fraction fraction, double margin);
+
+// A number rounded to `decimals` (0 to 9) places: its decimals as an integer.
+struct FixedNumber {
+  bool negative = false;
+  std::uint64_t integer = 0;
+  std::uint32_t decimal_units = 0;
+  int decimals = 0;
+};
+
+// The digits with the point after the first `integer_digits` of them (none or fewer: zeros come
+// after the point first; more than there are: zeros fill in before it, and the integer must fit
+// 64 bits, which every build checks), as they stand: false when that leaves more than nine
+// decimals.
+bool fixed_with_every_digit(const ShortestDigits& digits, int integer_digits, FixedNumber& out);
+
+// The same number with the decimals the search finds for a real that lies within `margin` of it,
+// found in one step, and rounded to them as "%.pf" rounds the real. False, with nothing to trust
+// in `out`, when a precision or the rounding is too close to call from the digits.
+bool fixed_in_one_step(const ShortestDigits& digits, int integer_digits, double margin,
+                       FixedNumber& out);
+
+// "-123.45": the sign, the integer, the point and the decimals when there are any. Returns the
+// size; `out` has room for kFixedNumberCapacity.
+inline constexpr std::size_t kFixedNumberCapacity = 1 + 20 + 6 + 1 + 9;
+std::size_t write_fixed_number(const FixedNumber& number, char* out);
+
+// The same with a comma between groups of three integer digits ("-1,234.5").
+std::size_t write_grouped_fixed_number(const FixedNumber& number, char* out);
+
+}  // namespace valio::detail
