@@ -70,8 +70,9 @@ Choice choose_decimals(const NinthPlace& n, double margin) {
     const std::uint64_t apart =
         c > n.units ? (c - n.units) * n.place - n.rest : (n.units - c) * n.place + n.rest;
     const double distance = static_cast<double>(apart) * n.unit;
+    if (distance - kTolerance > margin) continue;  // far outside: neither lands nor is close
     const Choice written = without_trailing_zeros(c);
-    if (distance - kTolerance <= margin && kTolerance - distance <= margin) {
+    if (kTolerance - distance <= margin) {
       closest_call = std::min(closest_call, written.decimals);
     } else if (distance < kTolerance &&
                (best.decimals == kUndecided || written.decimals < best.decimals)) {
