@@ -270,13 +270,33 @@ TEST(DifferentialTest, PowersOfTwoAndTheirNeighbours) {
 // Where the decimals found in one step from the shortest digits could go wrong: a value moved by
 // about the tolerance or by half a unit in the ninth place from a short decimal, so that the
 // rounding at nine places, its neighbours and the tolerance all come close; the short decimals
-// end in nines that carry into the integer digits when rounded, or sit beside zero.
+// end in nines that carry into the integer digits when rounded, or sit beside zero; odd
+// multiples of 2^-10 end in a 5 at the tenth place, so that "%.9f" rounds a tie to even, and
+// from 5e5 on the decimals come from the exact search.
 TEST(DifferentialTest, OneStepDecimalsOnTheToleranceEdgeTiesAndCarries) {
-  const double bases[] = {0,   1,      0.5,     12.25,   1234.5,      0.999999999, 9.99999999,
-                          0.1, 0.0625, 99.9999, 1048576, 123456.789, 7.0e-9,      1.1e-8};
-  const double offsets[] = {0,       1e-9,   -1e-9,   5e-10,  -5e-10, 1.5e-9,
-                            -1.5e-9, 2e-9,   -2e-9,   9e-10,  -9e-10, 1.1e-9,
-                            -1.1e-9, 4e-10,  -4e-10,  6e-10,  -6e-10};
+  const double bases[] = {0,
+                          1,
+                          0.5,
+                          12.25,
+                          1234.5,
+                          0.999999999,
+                          9.99999999,
+                          0.1,
+                          0.0625,
+                          99.9999,
+                          1048576,
+                          123456.789,
+                          7.0e-9,
+                          1.1e-8,
+                          0x1p-10,
+                          0x3p-10,
+                          0x7ffp-10,
+                          500000 + 0x1p-10,
+                          1234567 + 0x3p-10,
+                          8765432.5,
+                          4999999.999999999};
+  const double offsets[] = {0,     1e-9,   -1e-9,  5e-10,   -5e-10, 1.5e-9, -1.5e-9, 2e-9,  -2e-9,
+                            9e-10, -9e-10, 1.1e-9, -1.1e-9, 4e-10,  -4e-10, 6e-10,   -6e-10};
   Comparison comparison;
   for (double base : bases) {
     for (double offset : offsets) {

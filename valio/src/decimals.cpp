@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -141,6 +142,28 @@ ShortestDigits shortest_scientific_digits(double value) {
   return d;
 }
 
+namespace {
+
+// The number whose integer and nine decimals are `ninth` units of 10^-9, and `rest` of `place`
+// units of `unit` below them, rounded to the decimals chosen for it.
+bool fixed_on_ninth_place(bool negative, std::uint64_t ninth, std::uint64_t rest,
+                          std::uint64_t place, double unit, double margin, FixedNumber& out) {
+  constexpr std::uint64_t kOne = integer_ten_to_the(kNinthPlace);
+  const Choice choice = choose_decimals({ninth % kOne, rest, place, unit}, margin);
+  if (choice.decimals == kUndecided) return false;
+  out.negative = negative;
+  out.integer = ninth / kOne;
+  out.decimals = choice.decimals;
+  out.decimal_units = static_cast<std::uint32_t>(choice.units);
+  if (choice.units == integer_ten_to_the(choice.decimals)) {  // rounded up to the next integer
+    ++out.integer;
+    out.decimal_units = 0;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool fixed_with_every_digit(const ShortestDigits& digits, int integer_digits, FixedNumber& out) {
   const std::uint64_t s = digits.significand;
   const int places = digits.count - integer_digits;
@@ -172,19 +195,82 @@ bool fixed_in_one_step(const ShortestDigits& digits, int integer_digits, double 
   if (margin >= kOneStepMargin || places > kMostPlaces) return false;
   const std::uint64_t place = integer_ten_to_the(places - kNinthPlace);
   const std::uint64_t ninth = digits.significand / place;  // the integer and nine decimals
-  constexpr std::uint64_t kOne = integer_ten_to_the(kNinthPlace);
-  const Choice choice = choose_decimals(
-      {ninth % kOne, digits.significand - ninth * place, place, kTenToTheMinus[places]}, margin);
-  if (choice.decimals == kUndecided) return false;
-  out.negative = digits.negative;
-  out.integer = ninth / kOne;
-  out.decimals = choice.decimals;
-  out.decimal_units = static_cast<std::uint32_t>(choice.units);
-  if (choice.units == integer_ten_to_the(choice.decimals)) {  // rounded up to the next integer
-    ++out.integer;
-    out.decimal_units = 0;
+  return fixed_on_ninth_place(digits.negative, ninth, digits.significand - ninth * place, place,
+                              kTenToTheMinus[places], margin, out);
+}
+
+bool fixed_from_scaled(bool negative, double scaled, double margin, FixedNumber& out) {
+  VALIO_CHECK_BOUND(scaled >= 0 && scaled < kScaledBelow);
+  if (!one_step_margin(margin)) return false;
+  // What lies below the ninth place, as a fraction of 2^32: a truncation by 2^-32 of a 10^-9
+  // unit, far inside the margin.
+  constexpr double kRestScale = 0x1p32;
+  const auto ninth = static_cast<std::uint64_t>(scaled);
+  const auto rest = static_cast<std::uint64_t>((scaled - static_cast<double>(ninth)) * kRestScale);
+  return fixed_on_ninth_place(negative, ninth, rest, std::uint64_t{1} << 32,
+                              kTenToTheMinus[kNinthPlace] / kRestScale, margin, out);
+}
+
+bool one_step_margin(double margin) {
+  return margin < kOneStepMargin;
+}
+
+namespace {
+
+__extension__ typedef unsigned __int128 Unsigned128;
+
+// n / 2^shift rounded to the nearest integer, a tie to the even one, as printf rounds a real's
+// exact value.
+std::uint64_t shift_rounded(Unsigned128 n, int shift) {
+  if (shift == 0) return static_cast<std::uint64_t>(n);
+  const auto kept = static_cast<std::uint64_t>(n >> shift);
+  const Unsigned128 rest = n - (static_cast<Unsigned128>(kept) << shift);
+  const Unsigned128 half = static_cast<Unsigned128>(1) << (shift - 1);
+  return kept + ((rest > half || (rest == half && (kept & 1) != 0)) ? 1 : 0);
+}
+
+}  // namespace
+
+bool fixed_by_exact_search(double value, FixedNumber& out) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  constexpr int kSignificandBits = 52;
+  constexpr std::uint64_t kHidden = std::uint64_t{1} << kSignificandBits;
+  const int biased = static_cast<int>((bits >> kSignificandBits) & 0x7ff);
+  const int shift = 1075 - biased;    // value = ±m × 2^-shift
+  constexpr int kLeastShift = 20;     // below 2^33: m × 10^9 / 2^shift fits 64 bits
+  constexpr int kGreatestShift = 63;  // from 2^-11: what a text lies off the value fits 64 bits
+  if (biased == 0 || shift < kLeastShift || shift > kGreatestShift) return false;
+  const std::uint64_t m = (bits & (kHidden - 1)) | kHidden;
+  // A text reads back as the double k gaps of 2^-shift away, and lands when k × gap is below the
+  // tolerance: when |k| is at most `most`. Within that many gaps of a power of two, where the
+  // gaps change, the search takes the long way.
+  double gap;
+  const std::uint64_t gap_bits = static_cast<std::uint64_t>(1023 - shift) << kSignificandBits;
+  std::memcpy(&gap, &gap_bits, sizeof gap);
+  auto most = static_cast<std::uint64_t>(kTolerance / gap);
+  while (static_cast<double>(most + 1) * gap < kTolerance) ++most;
+  while (most > 0 && static_cast<double>(most) * gap >= kTolerance) --most;
+  if (m - kHidden <= most + 1 || 2 * kHidden - m <= most + 2) return false;
+  for (int p = 0; p <= kNinthPlace; ++p) {
+    const std::uint64_t scale = integer_ten_to_the(p);
+    const Unsigned128 exact = static_cast<Unsigned128>(m) * scale;
+    const std::uint64_t text = shift_rounded(exact, shift);  // "%.pf" as an integer
+    // The text lies apart / scale gaps from the value (apart below 2^(shift - 1)) and reads back
+    // as the double that many gaps away, rounded: it lands when that is at most `most`. No tie
+    // to round: a decimal of p places half-way between two doubles needs 2^(shift + 1) to
+    // divide 10^p, and shift passes p.
+    const Unsigned128 at = static_cast<Unsigned128>(text) << shift;
+    const auto apart = static_cast<std::uint64_t>(at < exact ? exact - at : at - exact);
+    if (static_cast<Unsigned128>(apart) * 2 < static_cast<Unsigned128>(2 * most + 1) * scale) {
+      out.negative = std::signbit(value);
+      out.integer = text / scale;
+      out.decimal_units = static_cast<std::uint32_t>(text % scale);
+      out.decimals = p;
+      return true;
+    }
   }
-  return true;
+  return false;
 }
 
 int one_step_decimals(Fraction fraction, double margin) {

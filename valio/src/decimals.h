@@ -34,6 +34,9 @@ struct Fraction {
 // tolerance, or kUndecided when one of the roundings lies too close to the tolerance to call
 // from the digits (or none lands: the search then tries the long way too).
 inline constexpr int kUndecided = -1;
+
+// Whether a margin is narrow enough for the one step to decide anything.
+bool one_step_margin(double margin);
 int one_step_decimals(Fraction fraction, double margin);
 
 // A number rounded to `decimals` (0 to 9) places: its decimals as an integer.
@@ -55,6 +58,19 @@ bool fixed_with_every_digit(const ShortestDigits& digits, int integer_digits, Fi
 // in `out`, when a precision or the rounding is too close to call from the digits.
 bool fixed_in_one_step(const ShortestDigits& digits, int integer_digits, double margin,
                        FixedNumber& out);
+
+// The same for a real known as `scaled`, its magnitude times 10^9 as a double below kScaledBelow
+// (so its integer part converts exactly), where scaled / 10^9 lies within `margin` of the
+// magnitude: no digits of the real are needed, only the product.
+inline constexpr double kScaledBelow = 0x1p52;
+bool fixed_from_scaled(bool negative, double scaled, double margin, FixedNumber& out);
+
+// The plain search itself (the least precision p up to 9 whose "%.pf" text reads back within the
+// tolerance), worked exactly in integers from the double's own bits, and the number rounded to
+// it: for a normal double from 2^-11 to below 2^33 in magnitude, where every step fits 128 bits.
+// False outside that range, when no precision up to 9 lands, or within a few gaps of a power of
+// two, where the spacing of doubles changes.
+bool fixed_by_exact_search(double value, FixedNumber& out);
 
 // "-123.45": the sign, the integer, the point and the decimals when there are any. Returns the
 // size; `out` has room for kFixedNumberCapacity.

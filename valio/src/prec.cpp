@@ -292,13 +292,22 @@ constexpr double kExactIntegersFrom = 0x1p53;
 constexpr double kIntegersFitFrom = 0x1p64;
 
 // search_fixed_precision's answer and text for a double from the tolerance to below 2^53, found
-// in one step from its shortest scientific digits. False when the search needs the long way.
+// in one step from the product with 10^9 where the margin is narrow enough, and the product lies
+// within half a gap of the exact one, which the margin holds many times over; from the shortest
+// scientific digits where they all land; by the plain search worked exactly where neither
+// decides. False when the search needs the long way.
 bool fixed_from_shortest(double value, FixedNumber& number) {
-  const ShortestDigits digits = shortest_scientific_digits(value);
-  const int integer_digits = digits.exponent + 1;
   const double gap = gap_bound(value, false);
-  if (lands_with_every_digit(gap)) return fixed_with_every_digit(digits, integer_digits, number);
-  return fixed_in_one_step(digits, integer_digits, shortest_margin(gap), number);
+  const double margin = shortest_margin(gap);
+  if (one_step_margin(margin) &&
+      fixed_from_scaled(value < 0, std::fabs(value) * 1e9, margin, number)) {
+    return true;
+  }
+  if (lands_with_every_digit(gap)) {
+    const ShortestDigits digits = shortest_scientific_digits(value);
+    return fixed_with_every_digit(digits, digits.exponent + 1, number);
+  }
+  return fixed_by_exact_search(value, number);
 }
 
 }  // namespace
