@@ -121,26 +121,40 @@ std::size_t write_point_and_decimals(const FixedNumber& number, char* out) {
 
 ShortestDigits shortest_scientific_digits(double value) {
   // "-d.ddde-xx": a sign only when negative, a point only after more than one digit, and a sign
-  // and at least two digits in the exponent.
+  // and two or three digits in the exponent, which is read from the end.
   char text[32];
   const char* end =
       real_to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
   ShortestDigits d;
-  const char* c = text;
-  d.negative = *c == '-';
-  if (d.negative) ++c;
-  d.significand = static_cast<std::uint64_t>(*c++ - '0');
-  if (*c == '.') {
-    for (++c; *c != 'e'; ++c, ++d.count) {
-      d.significand = d.significand * 10 + static_cast<std::uint64_t>(*c - '0');
-    }
+  const char* e = end[-4] == 'e' ? end - 4 : end - 5;
+  for (const char* c = e + 2; c < end; ++c) d.exponent = d.exponent * 10 + (*c - '0');
+  if (e[1] == '-') d.exponent = -d.exponent;
+  const char* first = text;
+  d.negative = *first == '-';
+  if (d.negative) ++first;
+  d.digit[0] = first[0];
+  if (first + 1 < e) {  // ".ddd" after the first digit
+    const std::size_t decimals = static_cast<std::size_t>(e - first - 2);
+    VALIO_CHECK_BOUND(decimals < sizeof d.digit);
+    std::memcpy(d.digit + 1, first + 2, decimals);
+    d.count = 1 + static_cast<int>(decimals);
   }
-  const bool negative_exponent = c[1] == '-';
-  int exponent = 0;
-  for (c += 2; c < end; ++c) exponent = exponent * 10 + (*c - '0');
-  d.exponent = negative_exponent ? -exponent : exponent;
   return d;
 }
+
+namespace {
+
+// The digits from..to of a shortest text as an integer; positions outside the digits count as
+// zeros (to at most 19 past from).
+std::uint64_t digits_value(const ShortestDigits& d, int from, int to) {
+  std::uint64_t n = 0;
+  for (int i = std::max(from, 0); i < std::min(to, d.count); ++i) {
+    n = n * 10 + static_cast<std::uint64_t>(d.digit[i] - '0');
+  }
+  return to > d.count ? n * integer_ten_to_the(to - std::max(from, d.count)) : n;
+}
+
+}  // namespace
 
 namespace {
 
@@ -165,21 +179,15 @@ bool fixed_on_ninth_place(bool negative, std::uint64_t ninth, std::uint64_t rest
 }  // namespace
 
 bool fixed_with_every_digit(const ShortestDigits& digits, int integer_digits, FixedNumber& out) {
-  const std::uint64_t s = digits.significand;
   const int places = digits.count - integer_digits;
   if (places > kNinthPlace) return false;
+  // The integer fits 64 bits, so its text fits kFixedNumberCapacity.
+  VALIO_CHECK_BOUND(integer_digits <= kGreatestIntegerPowerOfTen);
   out.negative = digits.negative;
-  if (places <= 0) {
-    VALIO_CHECK_BOUND(-places <= kGreatestIntegerPowerOfTen &&
-                      s <= std::numeric_limits<std::uint64_t>::max() / integer_ten_to_the(-places));
-    out.integer = s * integer_ten_to_the(-places);
-    out.decimal_units = 0;
-    out.decimals = 0;
-  } else {
-    out.integer = s / integer_ten_to_the(places);
-    out.decimal_units = static_cast<std::uint32_t>(s % integer_ten_to_the(places));
-    out.decimals = places;
-  }
+  out.integer = digits_value(digits, 0, integer_digits);
+  out.decimals = std::max(places, 0);
+  out.decimal_units =
+      static_cast<std::uint32_t>(digits_value(digits, integer_digits, digits.count));
   return true;
 }
 
@@ -193,10 +201,13 @@ bool fixed_in_one_step(const ShortestDigits& digits, int integer_digits, double 
     return margin <= kFewPlacesMargin && fixed_with_every_digit(digits, integer_digits, out);
   }
   if (margin >= kOneStepMargin || places > kMostPlaces) return false;
-  const std::uint64_t place = integer_ten_to_the(places - kNinthPlace);
-  const std::uint64_t ninth = digits.significand / place;  // the integer and nine decimals
-  return fixed_on_ninth_place(digits.negative, ninth, digits.significand - ninth * place, place,
-                              kTenToTheMinus[places], margin, out);
+  // The integer and nine decimals, and the digits below them, read apart: no division.
+  const int ninth_end = integer_digits + kNinthPlace;
+  const std::uint64_t ninth = digits_value(digits, 0, ninth_end);
+  const std::uint64_t rest = digits_value(digits, ninth_end, digits.count);
+  return fixed_on_ninth_place(digits.negative, ninth, rest,
+                              integer_ten_to_the(places - kNinthPlace), kTenToTheMinus[places],
+                              margin, out);
 }
 
 bool fixed_from_scaled(bool negative, double scaled, double margin, FixedNumber& out) {

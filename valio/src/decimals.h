@@ -10,12 +10,11 @@
 
 namespace valio::detail {
 
-// The shortest scientific digits of a finite double, those of std::to_chars: `significand`, of
-// `count` digits (1 to 17, no trailing zero unless it is zero), its first digit worth
-// 10^exponent.
+// The shortest scientific digits of a finite double, those of std::to_chars: `count` digits (1 to
+// 17, no trailing zero unless it is zero), the first worth 10^exponent.
 struct ShortestDigits {
   bool negative = false;
-  std::uint64_t significand = 0;
+  char digit[17] = {};
   int count = 1;
   int exponent = 0;
 };
