@@ -56,32 +56,30 @@ Choice without_trailing_zeros(std::uint64_t place_units) {
 // real, and so within 1.5 units of the ninth place of the number rounded to nine decimals: it is
 // that rounding or one of its two neighbours, each with as many decimals as it has once its
 // trailing zeros go. The least of those that lands is the answer, as long as none with fewer
-// decimals is a close call and the margin leaves every other rounding well outside the
-// tolerance. With fewer than nine decimals the one that lands is "%.pf" of the real, whose
-// neighbours at p places lie 1e-8 away; with nine it is the number rounded, unless what lies
-// below the ninth place is too close to half a unit there.
+// decimals is a close call. With a margin below kOneStepMargin the rounding itself, half a unit
+// (5e-10) away at most, always lands; the neighbour on the number's side, a unit less that far,
+// lands unless the number lies within the margin of the rounding, and the other never does;
+// within the margin both neighbours are close calls. With fewer than nine decimals the one that
+// lands is "%.pf" of the real, whose neighbours at p places lie 1e-8 away; with nine it is the
+// number rounded, unless what lies below the ninth place is too close to half a unit there.
 Choice choose_decimals(const NinthPlace& n, double margin) {
   const std::uint64_t half = n.place / 2;
   const bool up = n.place > 1 && n.rest >= half;
   const std::uint64_t nearest = n.units + (up ? 1 : 0);
-  Choice best{kUndecided, 0};
-  int closest_call = kNinthPlace + 1;  // the fewest decimals of a candidate too close to call
-  for (std::uint64_t c = nearest > 0 ? nearest - 1 : 0; c <= nearest + 1; ++c) {
-    // |c - (units + rest / place)| in units of 10^-places
-    const std::uint64_t apart =
-        c > n.units ? (c - n.units) * n.place - n.rest : (n.units - c) * n.place + n.rest;
-    const double distance = static_cast<double>(apart) * n.unit;
-    if (distance - kTolerance > margin) continue;  // far outside: neither lands nor is close
-    const Choice written = without_trailing_zeros(c);
-    if (kTolerance - distance <= margin) {
-      closest_call = std::min(closest_call, written.decimals);
-    } else if (distance < kTolerance &&
-               (best.decimals == kUndecided || written.decimals < best.decimals)) {
-      best = written;
+  const std::uint64_t off = up ? n.place - n.rest : n.rest;  // from nearest, in units of n.unit
+  const Choice rounded = without_trailing_zeros(nearest);
+  Choice best = rounded;
+  if (static_cast<double>(off) * n.unit > margin) {
+    const Choice neighbour = without_trailing_zeros(up ? nearest - 1 : nearest + 1);
+    if (neighbour.decimals < best.decimals) best = neighbour;
+  } else {
+    // A neighbour below zero, past the integer, has nine decimals: it changes nothing.
+    const bool fewer_below =
+        nearest > 0 && without_trailing_zeros(nearest - 1).decimals < best.decimals;
+    if (fewer_below || without_trailing_zeros(nearest + 1).decimals < best.decimals) {
+      return {kUndecided, 0};
     }
   }
-  // A close call with no fewer decimals than the answer is never tried: the search stops first.
-  if (best.decimals == kUndecided || closest_call < best.decimals) return {kUndecided, 0};
   if (best.decimals < kNinthPlace || n.place == 1) return best;
   const std::uint64_t off_half = n.rest > half ? n.rest - half : half - n.rest;
   if (static_cast<double>(off_half) * n.unit <= margin) return {kUndecided, 0};
@@ -144,16 +142,35 @@ ShortestDigits shortest_scientific_digits(double value) {
 
 namespace {
 
+// Up to eight digit characters at `text` as an integer, eight at once: the bytes taken as one
+// little-endian word, the first digit the lowest byte, then combined in pairs, fours and eights
+// by multiplication. The bytes past `n` (which must be readable) drop out before anything mixes
+// them in, and the borrows of their '0' subtraction run away from the digits kept.
+inline std::uint64_t eight_digits_value(const char* text, int n) {
+  std::uint64_t word;
+  std::memcpy(&word, text, sizeof word);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  word = __builtin_bswap64(word);
+#endif
+  word -= 0x3030303030303030;
+  word <<= 8 * (8 - n);  // the first n digits, after 8 - n leading zeros
+  word = word * 10 + (word >> 8);
+  constexpr std::uint64_t kLow = 0x000000FF000000FF;
+  return (((word & kLow) * (100 + (1000000ULL << 32))) +
+          (((word >> 16) & kLow) * (1 + (10000ULL << 32)))) >>
+         32;
+}
+
 // The digits from..to of a shortest text as an integer; positions outside the digits count as
 // zeros (to at most 19 past from).
 std::uint64_t digits_value(const ShortestDigits& d, int from, int to) {
+  int i = std::max(from, 0);
+  const int end = std::min(to, d.count);
   std::uint64_t n = 0;
-  for (int i = std::max(from, 0); i < std::min(to, d.count); ++i) {
-    n = n * 10 + static_cast<std::uint64_t>(d.digit[i] - '0');
-  }
+  for (; end - i >= 8; i += 8) n = n * 100000000 + eight_digits_value(d.digit + i, 8);
+  if (i < end) n = n * integer_ten_to_the(end - i) + eight_digits_value(d.digit + i, end - i);
   return to > d.count ? n * integer_ten_to_the(to - std::max(from, d.count)) : n;
 }
-
 }  // namespace
 
 namespace {

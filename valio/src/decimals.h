@@ -14,7 +14,7 @@ namespace valio::detail {
 // 17, no trailing zero unless it is zero), the first worth 10^exponent.
 struct ShortestDigits {
   bool negative = false;
-  char digit[17] = {};
+  char digit[17 + 8] = {};  // and room to read eight past the last in one word
   int count = 1;
   int exponent = 0;
 };

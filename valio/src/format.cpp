@@ -222,6 +222,8 @@ std::size_t format_bare_real(const Conversion& conv, const void* address, TypeCo
   return format_conversion(searched, address, code, out, cap);
 }
 
+static_assert(kMaxSpecLength + detail::EngineeringText::kCapacity <= kValueTextCapacity);
+
 // When the real formatted at text[at, at + size) carries an exponent, or `known_exponent` says it
 // would, puts its engineering form there instead and its size in `size`. True when it did.
 bool to_engineering(double value, bool single, bool known_exponent, char* text, std::size_t at,
@@ -229,7 +231,9 @@ bool to_engineering(double value, bool single, bool known_exponent, char* text, 
   detail::EngineeringText engineering;
   if (!known_exponent && !detail::holds_exponent({text + at, size})) return false;
   if (!detail::engineering_form(value, single, engineering)) return false;
-  std::memcpy(text + at, engineering.data(), engineering.size());
+  // The whole buffer in one copy of a constant size (a few moves, no call), room the value text
+  // has after any literal before it; the bytes past the form are not part of the text.
+  std::memcpy(text + at, engineering.data(), detail::EngineeringText::kCapacity);
   size = engineering.size();
   return true;
 }
