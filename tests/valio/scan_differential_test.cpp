@@ -65,6 +65,31 @@ TEST(ScanDifferential, GeneratedRepliesStoreWhatSscanfStores) {
   }
 }
 
+// Plain decimals of every length up to 22 digits, the point anywhere or nowhere, many of them long
+// enough that their digits or their power of ten are not exact in the variable's type.
+std::string random_decimal(std::mt19937& random) {
+  std::uniform_int_distribution<int> length(1, 22);
+  std::uniform_int_distribution<int> digit(0, 9);
+  const int n = length(random);
+  std::string reply;
+  for (int i = 0; i < n; ++i) reply += static_cast<char>('0' + digit(random));
+  std::uniform_int_distribution<int> point(-1, n);
+  const int at = point(random);
+  if (at >= 0) reply.insert(static_cast<std::size_t>(at), ".");
+  return reply;
+}
+
+TEST(ScanDifferential, DecimalsOfEveryLengthStoreWhatSscanfStores) {
+  ASSERT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+  std::mt19937 random(20261224);
+  for (int i = 0; i < 200000; ++i) {
+    const std::string reply = random_decimal(random);
+    expect_same<float>(reply, valio::codes::kFloat, "%f");
+    expect_same<double>(reply, valio::codes::kDouble, "%lf");
+    if (HasFatalFailure()) return;
+  }
+}
+
 }  // namespace
 
 #endif

@@ -201,6 +201,62 @@ bool at_least_one(const Canonical& c, bool hex) {
   return c.scale + static_cast<long>(c.digits) * (hex ? 4 : 1) > 0;
 }
 
+// Where a decimal number is short, one division gives it correctly rounded: its digits as an
+// integer and a power of ten are both exact in Real, and IEEE division rounds the exact
+// quotient. For a double that is up to 2^53 and 10^22, for a float 2^24 and 10^10.
+template <typename Real>
+struct ShortDecimalLimits;
+
+template <>
+struct ShortDecimalLimits<double> {
+  static constexpr std::uint64_t kMostDigitsValue = std::uint64_t{1} << 53;
+  static constexpr int kMostDecimals = 22;
+};
+
+template <>
+struct ShortDecimalLimits<float> {
+  static constexpr std::uint64_t kMostDigitsValue = std::uint64_t{1} << 24;
+  static constexpr int kMostDecimals = 10;
+};
+
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A number of the form "ddd", "ddd.ddd" or ".ddd" at `p`, not followed by an exponent letter,
+// read as real_from_chars would read it (it stops at the same character). False, having read
+// nothing, for any other text or one too long for the division to be exact.
+// The digits at `p` added to `digits`, stepped over; false past kMostShortDigits in all.
+constexpr int kMostShortDigits = 19;  // an integer of 19 digits fits 64 bits
+
+bool take_short_digits(const char*& p, std::uint64_t& digits, int& count) {
+  for (; is_digit(*p); ++p) {
+    if (++count > kMostShortDigits) return false;
+    digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+  }
+  return true;
+}
+
+template <typename Real>
+bool take_short_decimal(const char* p, Real& value) {
+  using Limits = ShortDecimalLimits<Real>;
+  std::uint64_t digits = 0;
+  int count = 0;
+  if (!take_short_digits(p, digits, count)) return false;
+  int decimals = 0;
+  if (*p == '.') {
+    const int before = count;
+    if (!take_short_digits(++p, digits, count)) return false;
+    decimals = count - before;
+  }
+  if (count == 0 || lower(*p) == 'e' || digits > Limits::kMostDigitsValue ||
+      decimals > Limits::kMostDecimals) {
+    return false;
+  }
+  value = static_cast<Real>(digits) / static_cast<Real>(kExactPowersOfTen[decimals]);
+  return true;
+}
+
 template <typename Real>
 bool scan_real_number(const char* text, Real& value) {
   const char* p = skip_scan_space(text);
@@ -214,6 +270,10 @@ bool scan_real_number(const char* text, Real& value) {
     // one, one beyond the type's range, or none at all goes the long way.
     // (from_chars would take a second sign, which the scan does not.)
     const bool hex = p[0] == '0' && lower(p[1]) == 'x';
+    if (!hex && take_short_decimal(p, magnitude)) {
+      value = negative ? -magnitude : magnitude;
+      return true;
+    }
     if (!hex && *p != '-' &&
         real_from_chars(p, p + std::strlen(p), magnitude, std::chars_format::general).ec ==
             std::errc()) {
