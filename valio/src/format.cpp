@@ -177,36 +177,33 @@ std::size_t format_non_finite(const Conversion& conv, double v, char* out, std::
   return n + pad;
 }
 
-// Formats the conversion alone into `out`; returns its length.
-std::size_t format_conversion(const Conversion& conv, const void* address, TypeCode code, char* out,
-                              std::size_t cap) {
+// Formats the conversion alone into `out` (by `format`, the spec's printf format, where the C
+// library writes the digits); returns its length.
+std::size_t format_conversion(const Conversion& conv, const char* format, const void* address,
+                              TypeCode code, char* out, std::size_t cap) {
   std::size_t plain_size;
   if (format_plain(conv, address, code, out, cap, plain_size)) return plain_size;
   if (detail::is_real(code) && !std::isfinite(detail::load_real(address, code))) {
     return format_non_finite(conv, detail::load_real(address, code), out, cap);
   }
-  detail::ConversionFormat format;
+  const int width = conv.width > 0 ? conv.width : 0;  // 0: none
+  const int precision = conv.precision;               // negative: none
   int n;
   detail::CLocaleScope c_locale;
   if (detail::is_real(code)) {
     double v = detail::load_real(address, code);
-    if (conv.length == Length::L) {
-      detail::conversion_format(conv, "L", format);
-      n = std::snprintf(out, cap, format.text, static_cast<long double>(v));
-    } else {
-      detail::conversion_format(conv, "", format);
-      n = std::snprintf(out, cap, format.text, v);
-    }
+    n = conv.length == Length::L
+            ? std::snprintf(out, cap, format, width, precision, static_cast<long double>(v))
+            : std::snprintf(out, cap, format, width, precision, v);
   } else if (conv.letter == 'c') {
-    detail::conversion_format(conv, "", format);
-    n = std::snprintf(out, cap, format.text, static_cast<int>(detail::load_integer(address, code)));
+    const int c = static_cast<int>(detail::load_integer(address, code));
+    n = precision >= 0 ? std::snprintf(out, cap, format, width, precision, c)
+                       : std::snprintf(out, cap, format, width, c);
   } else if (conv.letter == 'u') {
-    detail::conversion_format(conv, "ll", format);
-    n = std::snprintf(out, cap, format.text,
+    n = std::snprintf(out, cap, format, width, precision,
                       as_unsigned_modifier(detail::load_integer(address, code), conv.length));
   } else {
-    detail::conversion_format(conv, "ll", format);
-    n = std::snprintf(out, cap, format.text,
+    n = std::snprintf(out, cap, format, width, precision,
                       as_signed_modifier(detail::load_integer(address, code), conv.length));
   }
   return n > 0 ? static_cast<std::size_t>(n) : 0;
@@ -214,12 +211,12 @@ std::size_t format_conversion(const Conversion& conv, const void* address, TypeC
 
 // A bare real under 'e', 'E', 'g' or 'G', or not finite, with the decimals the precision search
 // finds (format_grouped_number writes a finite one under 'f').
-std::size_t format_bare_real(const Conversion& conv, const void* address, TypeCode code, char* out,
-                             std::size_t cap) {
+std::size_t format_bare_real(const Spec& spec, const void* address, char* out, std::size_t cap) {
+  const TypeCode code = spec.code;
   double v = detail::load_real(address, code);
-  Conversion searched = conv;
-  searched.precision = detail::search_precision(v, detail::is_single(code), conv.letter);
-  return format_conversion(searched, address, code, out, cap);
+  Conversion searched = spec.conversion;
+  searched.precision = detail::search_precision(v, detail::is_single(code), searched.letter);
+  return format_conversion(searched, spec.route.printf_format, address, code, out, cap);
 }
 
 static_assert(kMaxSpecLength + detail::EngineeringText::kCapacity <= kValueTextCapacity);
@@ -272,8 +269,9 @@ bool format_value(const void* address, const Spec& spec, ValueText& text) {
   const bool skip = spec.route.always_exponent && std::isfinite(detail::load_real(address, code));
   formatted = skip ? 0
               : spec.route.searched
-                  ? format_bare_real(conv, address, code, text.data + n, sizeof text.data - n)
-                  : format_conversion(conv, address, code, text.data + n, sizeof text.data - n);
+                  ? format_bare_real(spec, address, text.data + n, sizeof text.data - n)
+                  : format_conversion(conv, spec.route.printf_format, address, code, text.data + n,
+                                      sizeof text.data - n);
   // An engineering mantissa has at most three integer digits: nothing to group.
   const bool engineering = spec.route.may_exponent &&
                            to_engineering(detail::load_real(address, code), detail::is_single(code),

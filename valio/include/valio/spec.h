@@ -66,6 +66,9 @@ struct Route {
                                  // form without being formatted first
   bool may_exponent = false;     // a real under 'e', 'g' or 'a' (either case): its text may carry
                                  // an exponent, which the engineering form replaces
+  // Where the C library writes the digits, its format for the conversion alone, the field width
+  // and precision taken as arguments ("%-*.*lld"), so the same text serves every value.
+  char printf_format[16] = {};
 };
 
 // Literal text of a spec, each "%%" already undone, held in the spec value itself.

@@ -222,6 +222,33 @@ constexpr TypeCode classify_spec(std::string_view spec) {
 }
 
 // How an accepted spec's value is written.
+// "%<flags>*.*<length><letter>": the flags in printf's order, the width and precision as
+// arguments (a width of 0 and a negative precision stand for none), and the length modifier the
+// value is passed with: "L" for a long double, "ll" for every integer, none for a double or a
+// character. A character takes no precision argument unless the spec gives one, as printf
+// defines no precision for it.
+constexpr void build_printf_format(const Spec& spec, char (&out)[sizeof(Route::printf_format)]) {
+  const Conversion& conv = spec.conversion;
+  std::size_t n = 0;
+  out[n++] = '%';
+  for (std::size_t bit = 0; bit < kFlagLetters.size(); ++bit) {
+    if (conv.flags & (1u << bit)) out[n++] = kFlagLetters[bit];
+  }
+  out[n++] = '*';
+  if (conv.letter != 'c' || conv.precision >= 0) {
+    out[n++] = '.';
+    out[n++] = '*';
+  }
+  if (is_real(spec.code)) {
+    if (conv.length == Length::L) out[n++] = 'L';
+  } else if (conv.letter != 'c') {
+    out[n++] = 'l';
+    out[n++] = 'l';
+  }
+  out[n++] = conv.letter;
+  out[n] = '\0';
+}
+
 constexpr Route route_of(const Spec& spec) {
   const Conversion& conv = spec.conversion;
   const bool real = is_real(spec.code);
@@ -234,6 +261,7 @@ constexpr Route route_of(const Spec& spec) {
       type_info(spec.code).grouped && (real ? route.searched && fixed : plain_integer);
   route.always_exponent = route.searched && (conv.letter == 'e' || conv.letter == 'E');
   route.may_exponent = real && !fixed;
+  build_printf_format(spec, route.printf_format);
   return route;
 }
 
