@@ -127,23 +127,19 @@ std::size_t write_point_and_decimals(const FixedNumber& number, char* out) {
 ShortestDigits shortest_scientific_digits(double value) {
   // "-d.ddde-xx": a sign only when negative, a point only after more than one digit, and a sign
   // and two or three digits in the exponent, which is read from the end.
-  char text[32];
-  const char* end =
-      real_to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
   ShortestDigits d;
+  const char* end =
+      real_to_chars(d.text, d.text + sizeof d.text, value, std::chars_format::scientific).ptr;
   const char* e = end[-4] == 'e' ? end - 4 : end - 5;
   for (const char* c = e + 2; c < end; ++c) d.exponent = d.exponent * 10 + (*c - '0');
   if (e[1] == '-') d.exponent = -d.exponent;
-  const char* first = text;
-  d.negative = *first == '-';
-  if (d.negative) ++first;
-  d.digit[0] = first[0];
-  if (first + 1 < e) {  // ".ddd" after the first digit
-    const std::size_t decimals = static_cast<std::size_t>(e - first - 2);
-    VALIO_CHECK_BOUND(decimals < sizeof d.digit);
-    std::memcpy(d.digit + 1, first + 2, decimals);
-    d.count = 1 + static_cast<int>(decimals);
+  d.negative = d.text[0] == '-';
+  d.first = d.negative ? 1 : 0;
+  if (d.text + d.first + 1 < e) {  // ".ddd" after the first digit
+    d.text[d.first + 1] = d.text[d.first];
+    ++d.first;
   }
+  d.count = static_cast<int>(e - d.digits());
   return d;
 }
 
@@ -174,8 +170,8 @@ std::uint64_t digits_value(const ShortestDigits& d, int from, int to) {
   int i = std::max(from, 0);
   const int end = std::min(to, d.count);
   std::uint64_t n = 0;
-  for (; end - i >= 8; i += 8) n = n * 100000000 + eight_digits_value(d.digit + i, 8);
-  if (i < end) n = n * integer_ten_to_the(end - i) + eight_digits_value(d.digit + i, end - i);
+  for (; end - i >= 8; i += 8) n = n * 100000000 + eight_digits_value(d.digits() + i, 8);
+  if (i < end) n = n * integer_ten_to_the(end - i) + eight_digits_value(d.digits() + i, end - i);
   return to > d.count ? n * integer_ten_to_the(to - std::max(from, d.count)) : n;
 }
 }  // namespace

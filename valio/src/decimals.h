@@ -11,12 +11,17 @@
 namespace valio::detail {
 
 // The shortest scientific digits of a finite double, those of std::to_chars: `count` digits (1 to
-// 17, no trailing zero unless it is zero), the first worth 10^exponent.
+// 17, no trailing zero unless it is zero), the first worth 10^exponent. They are kept in the
+// text to_chars wrote, made contiguous by moving the first digit onto the point, with room to
+// read a word past the last.
 struct ShortestDigits {
   bool negative = false;
-  char digit[17 + 8] = {};  // and room to read eight past the last in one word
   int count = 1;
   int exponent = 0;
+  int first = 0;  // where the digits start in `text`
+  char text[32];
+
+  const char* digits() const { return text + first; }
 };
 
 ShortestDigits shortest_scientific_digits(double value);
