@@ -72,11 +72,41 @@ std::size_t write_grouped(Unsigned magnitude, bool negative, char* out) {
   return size;
 }
 
+__extension__ typedef unsigned __int128 Unsigned128;
+
+// A 32-bit magnitude with no branch on its length: all four groups are looked up at once and
+// packed into one 128-bit word, the text "d,ddd,ddd,ddd" with its first character in the lowest
+// byte; the characters before the number's own (leading zeros and commas) are shifted out, a
+// sign shifted in, and the word stored whole. Writes 16 bytes at `out`.
+constexpr std::size_t kFullWidth = 13;  // "4,294,967,295"
+
+std::size_t write_grouped_word(std::uint32_t magnitude, bool negative, char* out) {
+  auto group = [](std::uint32_t n) {
+    std::uint32_t word;
+    std::memcpy(&word, kCommaGroups.text[n], sizeof word);
+    return Unsigned128{word};
+  };
+  const std::size_t digits = digit_count(magnitude);
+  const std::size_t size = digits + (digits - 1) / 3;
+  Unsigned128 text = static_cast<Unsigned128>('0' + magnitude / 1000000000);
+  text |= group(magnitude / 1000000 % 1000) << 8;
+  text |= group(magnitude / 1000 % 1000) << 40;
+  text |= group(magnitude % 1000) << 72;
+  text >>= 8 * (kFullWidth - size);
+  if (negative) text = text << 8 | '-';
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  for (int i = 0; i < 16; ++i) out[i] = static_cast<char>(text >> (8 * i));
+#else
+  std::memcpy(out, &text, sizeof text);
+#endif
+  return size + (negative ? 1 : 0);
+}
+
 }  // namespace
 
 std::size_t write_grouped_integer(unsigned long long magnitude, bool negative, char* out) {
   return magnitude <= 0xffffffffu
-             ? write_grouped(static_cast<std::uint32_t>(magnitude), negative, out)
+             ? write_grouped_word(static_cast<std::uint32_t>(magnitude), negative, out)
              : write_grouped(magnitude, negative, out);
 }
 

@@ -20,8 +20,8 @@ std::size_t copy_grouped(const char* text, std::size_t size, std::size_t integer
 inline constexpr std::size_t kGroupedIntegerCapacity = 27;
 
 // Writes `magnitude`, after a '-' when `negative`, with a comma between groups of three digits,
-// at the start of `out` (kGroupedIntegerCapacity bytes of room); returns its size. Nothing past
-// the text is written.
+// at the start of `out`; returns its size. `out` has kGroupedIntegerCapacity bytes of room, and
+// the bytes past the text, up to 16 from `out`, may be overwritten.
 std::size_t write_grouped_integer(unsigned long long magnitude, bool negative, char* out);
 
 }  // namespace valio::detail
