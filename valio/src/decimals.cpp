@@ -167,12 +167,20 @@ inline std::uint64_t eight_digits_value(const char* text, int n) {
 // The digits from..to of a shortest text as an integer; positions outside the digits count as
 // zeros (to at most 19 past from).
 std::uint64_t digits_value(const ShortestDigits& d, int from, int to) {
-  int i = std::max(from, 0);
+  const int begin = std::max(from, 0);
   const int end = std::min(to, d.count);
-  std::uint64_t n = 0;
-  for (; end - i >= 8; i += 8) n = n * 100000000 + eight_digits_value(d.digits() + i, 8);
-  if (i < end) n = n * integer_ten_to_the(end - i) + eight_digits_value(d.digits() + i, end - i);
-  return to > d.count ? n * integer_ten_to_the(to - std::max(from, d.count)) : n;
+  const char* p = d.digits() + begin;
+  const int n = end - begin;  // at most 17, the digits there are
+  std::uint64_t value = 0;
+  if (n > 16) {
+    value = eight_digits_value(p, 8) * 100000000 + eight_digits_value(p + 8, 8);
+    value = value * integer_ten_to_the(n - 16) + eight_digits_value(p + 16, n - 16);
+  } else if (n > 8) {
+    value = eight_digits_value(p, 8) * integer_ten_to_the(n - 8) + eight_digits_value(p + 8, n - 8);
+  } else if (n > 0) {
+    value = eight_digits_value(p, n);
+  }
+  return to > d.count ? value * integer_ten_to_the(to - std::max(from, d.count)) : value;
 }
 }  // namespace
 
