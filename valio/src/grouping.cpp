@@ -48,14 +48,25 @@ std::size_t digit_count(unsigned long long magnitude) {
   return static_cast<std::size_t>(guess + (magnitude >= integer_ten_to_the(guess) ? 1 : 0));
 }
 
+// How wide n digits are once grouped, a comma before each three but the first: looked up, as
+// the width is on the way to every store.
+struct GroupedWidths {
+  unsigned char width[21];
+
+  constexpr GroupedWidths() : width() {
+    for (int n = 1; n <= 20; ++n) width[n] = static_cast<unsigned char>(n + (n - 1) / 3);
+  }
+};
+
+constexpr GroupedWidths kGroupedWidths;
+
 // Writes the text straight into `out`, its size known from the digit count: the groups
 // leftwards from its end, then the first group's digits without their leading zeros, then the
 // sign. Unsigned is the magnitude's type: 32-bit arithmetic for every value that fits it, which
 // is nearly all.
 template <typename Unsigned>
 std::size_t write_grouped(Unsigned magnitude, bool negative, char* out) {
-  const std::size_t digits = digit_count(magnitude);
-  const std::size_t size = (negative ? 1 : 0) + digits + (digits - 1) / 3;
+  const std::size_t size = (negative ? 1 : 0) + kGroupedWidths.width[digit_count(magnitude)];
   char* end = out + size;
   for (; magnitude >= 1000; magnitude /= 1000) {
     end -= 4;
@@ -86,8 +97,7 @@ std::size_t write_grouped_word(std::uint32_t magnitude, bool negative, char* out
     std::memcpy(&word, kCommaGroups.text[n], sizeof word);
     return Unsigned128{word};
   };
-  const std::size_t digits = digit_count(magnitude);
-  const std::size_t size = digits + (digits - 1) / 3;
+  const std::size_t size = kGroupedWidths.width[digit_count(magnitude)];
   Unsigned128 text = static_cast<Unsigned128>('0' + magnitude / 1000000000);
   text |= group(magnitude / 1000000 % 1000) << 8;
   text |= group(magnitude / 1000 % 1000) << 40;
