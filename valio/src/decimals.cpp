@@ -16,7 +16,7 @@ namespace valio::detail {
 namespace {
 
 constexpr double kTolerance = 1e-9;
-constexpr double kOneStepMargin = 4e-10;   // a rounding two places away lies 1.5e-9 off at least
+constexpr double kOneStepMargin = 4e-10;   // the ninth-place rounding, 5e-10 off at most, lands
 constexpr double kFewPlacesMargin = 4e-9;  // 1e-8 less it leaves the tolerance and the margin
 constexpr int kNinthPlace = 9;
 constexpr int kMostPlaces = 25;
@@ -182,9 +182,6 @@ std::uint64_t digits_value(const ShortestDigits& d, int from, int to) {
   }
   return to > d.count ? value * integer_ten_to_the(to - std::max(from, d.count)) : value;
 }
-}  // namespace
-
-namespace {
 
 // The number whose integer and nine decimals are `ninth` units of 10^-9, and `rest` of `place`
 // units of `unit` below them, rounded to the decimals chosen for it.
@@ -228,7 +225,7 @@ bool fixed_in_one_step(const ShortestDigits& digits, int integer_digits, double 
   if (places < kNinthPlace) {
     return margin <= kFewPlacesMargin && fixed_with_every_digit(digits, integer_digits, out);
   }
-  if (margin >= kOneStepMargin || places > kMostPlaces) return false;
+  if (!one_step_margin(margin) || places > kMostPlaces) return false;
   // The integer and nine decimals, and the digits below them, read apart: no division.
   const int ninth_end = integer_digits + kNinthPlace;
   const std::uint64_t ninth = digits_value(digits, 0, ninth_end);
@@ -317,7 +314,7 @@ int one_step_decimals(Fraction fraction, double margin) {
   if (fraction.places < kNinthPlace) {
     return margin <= kFewPlacesMargin ? fraction.places : kUndecided;
   }
-  if (margin >= kOneStepMargin) return kUndecided;
+  if (!one_step_margin(margin)) return kUndecided;
   const std::uint64_t place = integer_ten_to_the(fraction.places - kNinthPlace);
   return choose_decimals({fraction.units / place, fraction.units % place, place,
                           kTenToTheMinus[fraction.places]},

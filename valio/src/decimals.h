@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The fixed decimals the precision search gives a real, found in one step from decimal digits
-// that lie close to it (its shortest text's, or an engineering mantissa's), and the number
-// rounded to them. Integer arithmetic on the digits throughout: no text is scanned and no
-// floating-point scaling is done, so each step is a few operations.
+// The fixed decimals the precision search gives a real, and the number rounded to them: found in
+// one step from a number that lies close to it (its shortest digits, an engineering mantissa's,
+// or its product with 10^9), or by the plain search worked exactly from the double's bits.
+// Integer arithmetic throughout, no text formatted or read back: each step is a few operations.
 #pragma once
 
 #include <cstddef>
@@ -33,14 +33,14 @@ struct Fraction {
   int places = 0;
 };
 
-// What the search finds for a real that lies within `margin` (below 4e-10) of the number whose
-// decimals are `fraction`: the least precision from 0 to 9 whose rounding lands within the
-// tolerance, or kUndecided when one of the roundings lies too close to the tolerance to call
-// from the digits (or none lands: the search then tries the long way too).
-inline constexpr int kUndecided = -1;
-
 // Whether a margin is narrow enough for the one step to decide anything.
 bool one_step_margin(double margin);
+
+// What the search finds for a real that lies within `margin` (a one-step margin) of the number
+// whose decimals are `fraction`: the least precision from 0 to 9 whose rounding lands within the
+// tolerance, or kUndecided when one of the roundings lies too close to the tolerance to call
+// from the digits.
+inline constexpr int kUndecided = -1;
 int one_step_decimals(Fraction fraction, double margin);
 
 // A number rounded to `decimals` (0 to 9) places: its decimals as an integer.

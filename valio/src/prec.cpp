@@ -250,16 +250,49 @@ std::size_t write_zero(double value, char* out) {
 
 }  // namespace
 
+namespace {
+
+// Below 2^53 every double's shortest fixed text is its shortest scientific digits with the point
+// placed (std::to_chars writes it so); from 2^53 on a double is an integer, and its shortest
+// fixed text is that integer exactly.
+constexpr double kExactIntegersFrom = 0x1p53;
+constexpr double kIntegersFitFrom = 0x1p64;
+
+// search_fixed_precision's answer and text for a double from the tolerance to below 2^53, found
+// in one step from the product with 10^9 where the margin is narrow enough, and the product lies
+// within half a gap of the exact one, which the margin holds many times over; from the shortest
+// scientific digits where they all land; by the plain search worked exactly where neither
+// decides. False when the search needs the long way.
+bool fixed_the_short_way(double value, FixedNumber& number) {
+  const double gap = gap_bound(value, false);
+  const double margin = shortest_margin(gap);
+  if (one_step_margin(margin) &&
+      fixed_from_scaled(value < 0, std::fabs(value) * 1e9, margin, number)) {
+    return true;
+  }
+  if (lands_with_every_digit(gap)) {
+    const ShortestDigits digits = shortest_scientific_digits(value);
+    return fixed_with_every_digit(digits, digits.exponent + 1, number);
+  }
+  return fixed_by_exact_search(value, number);
+}
+
+}  // namespace
+
 int search_precision(double value, bool single, char letter) {
   // No text reads back within the tolerance of an infinity or a NaN: their difference is NaN.
   if (!std::isfinite(value)) return kNoPrecision;
   Shortest s;
   switch (letter) {
     case 'f':
-    case 'F':
+    case 'F': {
       if (below_tolerance(value)) return 0;
+      if (!single && std::fabs(value) >= kExactIntegersFrom) return 0;  // an integer
+      FixedNumber number;
+      if (!single && fixed_the_short_way(value, number)) return number.decimals;
       write_shortest(value, single, std::chars_format::fixed, s);
       return shortest_search(value, single, std::chars_format::fixed, fixed_digits(s));
+    }
     case 'e':
     case 'E':
       write_shortest(value, single, std::chars_format::scientific, s);
@@ -283,35 +316,6 @@ std::size_t search_fixed_precision(double value, bool single, char* out, std::si
   return write_fixed(value, s, d, precision, out);
 }
 
-namespace {
-
-// Below 2^53 every double's shortest fixed text is its shortest scientific digits with the point
-// placed (std::to_chars writes it so); from 2^53 on a double is an integer, and its shortest
-// fixed text is that integer exactly.
-constexpr double kExactIntegersFrom = 0x1p53;
-constexpr double kIntegersFitFrom = 0x1p64;
-
-// search_fixed_precision's answer and text for a double from the tolerance to below 2^53, found
-// in one step from the product with 10^9 where the margin is narrow enough, and the product lies
-// within half a gap of the exact one, which the margin holds many times over; from the shortest
-// scientific digits where they all land; by the plain search worked exactly where neither
-// decides. False when the search needs the long way.
-bool fixed_from_shortest(double value, FixedNumber& number) {
-  const double gap = gap_bound(value, false);
-  const double margin = shortest_margin(gap);
-  if (one_step_margin(margin) &&
-      fixed_from_scaled(value < 0, std::fabs(value) * 1e9, margin, number)) {
-    return true;
-  }
-  if (lands_with_every_digit(gap)) {
-    const ShortestDigits digits = shortest_scientific_digits(value);
-    return fixed_with_every_digit(digits, digits.exponent + 1, number);
-  }
-  return fixed_by_exact_search(value, number);
-}
-
-}  // namespace
-
 std::size_t grouped_fixed_text(double value, char* out) {
   const double magnitude = std::fabs(value);
   if (below_tolerance(value)) return write_zero(value, out);
@@ -327,7 +331,7 @@ std::size_t grouped_fixed_text(double value, char* out) {
     return write_grouped_integer(static_cast<std::uint64_t>(magnitude), value < 0, out);
   }
   FixedNumber number;
-  return fixed_from_shortest(value, number) ? write_grouped_fixed_number(number, out) : 0;
+  return fixed_the_short_way(value, number) ? write_grouped_fixed_number(number, out) : 0;
 }
 
 }  // namespace detail
