@@ -11,20 +11,15 @@
 #include "grouping.h"
 #include "integer_powers.h"
 #include "real_chars.h"
+#include "ten_to_the.h"
 
 namespace valio::detail {
 namespace {
 
-constexpr double kTolerance = 1e-9;
 constexpr double kOneStepMargin = 4e-10;   // the ninth-place rounding, 5e-10 off at most, lands
 constexpr double kFewPlacesMargin = 4e-9;  // 1e-8 less it leaves the tolerance and the margin
 constexpr int kNinthPlace = 9;
 constexpr int kMostPlaces = 25;
-
-// 10^-n for n from 0 to kMostPlaces, each the double nearest to it.
-constexpr double kTenToTheMinus[kMostPlaces + 1] = {
-    1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,  1e-8,  1e-9,  1e-10, 1e-11, 1e-12,
-    1e-13, 1e-14, 1e-15, 1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22, 1e-23, 1e-24, 1e-25};
 
 // A number's decimals at the ninth place: `units` of 10^-9, and below them `rest` of `place`
 // units of 10^-places (`unit` is 10^-places).
@@ -231,8 +226,8 @@ bool fixed_in_one_step(const ShortestDigits& digits, int integer_digits, double 
   const std::uint64_t ninth = digits_value(digits, 0, ninth_end);
   const std::uint64_t rest = digits_value(digits, ninth_end, digits.count);
   return fixed_on_ninth_place(digits.negative, ninth, rest,
-                              integer_ten_to_the(places - kNinthPlace), kTenToTheMinus[places],
-                              margin, out);
+                              integer_ten_to_the(places - kNinthPlace), ten_to_the(-places), margin,
+                              out);
 }
 
 bool fixed_from_scaled(bool negative, double scaled, double margin, FixedNumber& out) {
@@ -244,7 +239,7 @@ bool fixed_from_scaled(bool negative, double scaled, double margin, FixedNumber&
   const auto ninth = static_cast<std::uint64_t>(scaled);
   const auto rest = static_cast<std::uint64_t>((scaled - static_cast<double>(ninth)) * kRestScale);
   return fixed_on_ninth_place(negative, ninth, rest, std::uint64_t{1} << 32,
-                              kTenToTheMinus[kNinthPlace] / kRestScale, margin, out);
+                              ten_to_the(-kNinthPlace) / kRestScale, margin, out);
 }
 
 bool one_step_margin(double margin) {
@@ -316,9 +311,9 @@ int one_step_decimals(Fraction fraction, double margin) {
   }
   if (!one_step_margin(margin)) return kUndecided;
   const std::uint64_t place = integer_ten_to_the(fraction.places - kNinthPlace);
-  return choose_decimals({fraction.units / place, fraction.units % place, place,
-                          kTenToTheMinus[fraction.places]},
-                         margin)
+  return choose_decimals(
+             {fraction.units / place, fraction.units % place, place, ten_to_the(-fraction.places)},
+             margin)
       .decimals;
 }
 

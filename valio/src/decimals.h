@@ -10,6 +10,9 @@
 
 namespace valio::detail {
 
+// How near a text must read back to the value for its precision to do: the search's one rule.
+inline constexpr double kTolerance = 1e-9;
+
 // The shortest scientific digits of a finite double, those of std::to_chars: `count` digits (1 to
 // 17, no trailing zero unless it is zero), the first worth 10^exponent. They are kept in the
 // text to_chars wrote, made contiguous by moving the first digit onto the point, with room to

@@ -60,12 +60,10 @@ struct GroupedWidths {
 
 constexpr GroupedWidths kGroupedWidths;
 
-// Writes the text straight into `out`, its size known from the digit count: the groups
-// leftwards from its end, then the first group's digits without their leading zeros, then the
-// sign. Unsigned is the magnitude's type: 32-bit arithmetic for every value that fits it, which
-// is nearly all.
-template <typename Unsigned>
-std::size_t write_grouped(Unsigned magnitude, bool negative, char* out) {
+// A magnitude past 32 bits, written straight into `out`, its size known from the digit count:
+// the groups leftwards from its end, then the first group's digits without their leading zeros,
+// then the sign.
+std::size_t write_grouped_wide(unsigned long long magnitude, bool negative, char* out) {
   const std::size_t size = (negative ? 1 : 0) + kGroupedWidths.width[digit_count(magnitude)];
   char* end = out + size;
   for (; magnitude >= 1000; magnitude /= 1000) {
@@ -117,7 +115,7 @@ std::size_t write_grouped_word(std::uint32_t magnitude, bool negative, char* out
 std::size_t write_grouped_integer(unsigned long long magnitude, bool negative, char* out) {
   return magnitude <= 0xffffffffu
              ? write_grouped_word(static_cast<std::uint32_t>(magnitude), negative, out)
-             : write_grouped(magnitude, negative, out);
+             : write_grouped_wide(magnitude, negative, out);
 }
 
 std::size_t group_digits(char* text, std::size_t size, std::size_t cap) {

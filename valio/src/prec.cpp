@@ -26,7 +26,6 @@ namespace valio {
 namespace detail {
 namespace {
 
-constexpr double kTolerance = 1e-9;
 constexpr int kNoPrecision = 10;  // what the search gives when no precision up to 9 reproduces
 
 bool lands_within_tolerance(double value, bool single, double back) {
@@ -248,26 +247,27 @@ std::size_t write_zero(double value, char* out) {
   return n;
 }
 
-}  // namespace
-
-namespace {
-
 // Below 2^53 every double's shortest fixed text is its shortest scientific digits with the point
 // placed (std::to_chars writes it so); from 2^53 on a double is an integer, and its shortest
 // fixed text is that integer exactly.
 constexpr double kExactIntegersFrom = 0x1p53;
 constexpr double kIntegersFitFrom = 0x1p64;
 
-// search_fixed_precision's answer and text for a double from the tolerance to below 2^53, found
-// in one step from the product with 10^9 where the margin is narrow enough, and the product lies
-// within half a gap of the exact one, which the margin holds many times over; from the shortest
-// scientific digits where they all land; by the plain search worked exactly where neither
-// decides. False when the search needs the long way.
+// search_fixed_precision's answer and number for a double from the tolerance to below 2^64:
+// from 2^53 on the integer itself; below, found in one step from the product with 10^9 where the
+// margin is narrow enough (the product lies within half a gap of the exact one, which the margin
+// holds many times over), from the shortest scientific digits where they all land, and by the
+// plain search worked exactly where neither decides. False when the search needs the long way.
 bool fixed_the_short_way(double value, FixedNumber& number) {
+  const double magnitude = std::fabs(value);
+  if (magnitude >= kExactIntegersFrom) {
+    if (!(magnitude < kIntegersFitFrom)) return false;
+    number = {value < 0, static_cast<std::uint64_t>(magnitude), 0, 0};
+    return true;
+  }
   const double gap = gap_bound(value, false);
   const double margin = shortest_margin(gap);
-  if (one_step_margin(margin) &&
-      fixed_from_scaled(value < 0, std::fabs(value) * 1e9, margin, number)) {
+  if (one_step_margin(margin) && fixed_from_scaled(value < 0, magnitude * 1e9, margin, number)) {
     return true;
   }
   if (lands_with_every_digit(gap)) {
@@ -287,7 +287,6 @@ int search_precision(double value, bool single, char letter) {
     case 'f':
     case 'F': {
       if (below_tolerance(value)) return 0;
-      if (!single && std::fabs(value) >= kExactIntegersFrom) return 0;  // an integer
       FixedNumber number;
       if (!single && fixed_the_short_way(value, number)) return number.decimals;
       write_shortest(value, single, std::chars_format::fixed, s);
@@ -317,18 +316,14 @@ std::size_t search_fixed_precision(double value, bool single, char* out, std::si
 }
 
 std::size_t grouped_fixed_text(double value, char* out) {
-  const double magnitude = std::fabs(value);
   if (below_tolerance(value)) return write_zero(value, out);
-  if (magnitude >= kIntegersFitFrom) {
+  if (std::fabs(value) >= kIntegersFitFrom) {
     // No decimals: the whole shortest fixed text is the integer part.
     char digits[kFixedTextCapacity];
     const std::size_t n = static_cast<std::size_t>(
         real_to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed).ptr -
         digits);
     return copy_grouped(digits, n, n, out);
-  }
-  if (magnitude >= kExactIntegersFrom) {
-    return write_grouped_integer(static_cast<std::uint64_t>(magnitude), value < 0, out);
   }
   FixedNumber number;
   return fixed_the_short_way(value, number) ? write_grouped_fixed_number(number, out) : 0;

@@ -28,10 +28,10 @@ std::size_t search_fixed_precision(double value, bool single, char (&out)[N], in
 }
 
 // The text of a finite double under a bare 'f' with the decimals the search finds, grouped: the
-// same as search_fixed_precision's text given to copy_grouped, for the values whose decimals are
-// found in one step from the shortest scientific digits, which is most of them, and for those
-// from 2^53 on, which are integers. 0 for any other value, with nothing to trust in `out`, which
-// has room for kGroupedFixedTextCapacity.
+// same as search_fixed_precision's text given to copy_grouped, for every value whose decimals are
+// found without formatting and reading back texts (decimals.h), which is nearly all of them, and
+// for the integers from 2^64 on. 0 for any other value, with nothing to trust in `out`, which has
+// room for kGroupedFixedTextCapacity.
 inline constexpr std::size_t kGroupedFixedTextCapacity =
     kFixedTextCapacity + kFixedTextCapacity / 3;
 std::size_t grouped_fixed_text(double value, char* out);

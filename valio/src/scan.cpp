@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "real_chars.h"
+#include "ten_to_the.h"
 #include "text_buffer.h"
 #include "valio/detail/chars.h"
 
@@ -219,13 +220,6 @@ struct ShortDecimalLimits<float> {
   static constexpr int kMostDecimals = 10;
 };
 
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// A number of the form "ddd", "ddd.ddd" or ".ddd" at `p`, not followed by an exponent letter,
-// read as real_from_chars would read it (it stops at the same character). False, having read
-// nothing, for any other text or one too long for the division to be exact.
 // The digits at `p` added to `digits`, stepped over; false past kMostShortDigits in all.
 constexpr int kMostShortDigits = 19;  // an integer of 19 digits fits 64 bits
 
@@ -237,6 +231,9 @@ bool take_short_digits(const char*& p, std::uint64_t& digits, int& count) {
   return true;
 }
 
+// A number of the form "ddd", "ddd.ddd" or ".ddd" at `p`, not followed by an exponent letter,
+// read as real_from_chars would read it (it stops at the same character). False, having read
+// nothing, for any other text or one too long for the division to be exact.
 template <typename Real>
 bool take_short_decimal(const char* p, Real& value) {
   using Limits = ShortDecimalLimits<Real>;
@@ -253,7 +250,7 @@ bool take_short_decimal(const char* p, Real& value) {
       decimals > Limits::kMostDecimals) {
     return false;
   }
-  value = static_cast<Real>(digits) / static_cast<Real>(kExactPowersOfTen[decimals]);
+  value = static_cast<Real>(digits) / static_cast<Real>(ten_to_the(decimals));
   return true;
 }
 
