@@ -177,6 +177,7 @@ TEST(FormatTest, Integers) {
       {1234, 2, "%+d", "+1,234"},
       {300, 2, "%hhd", "44"},       // printf's own narrowing of the modifier
       {-1, 2, "%d u", "65,535 u"},  // 'u' wins: an unsigned variable, shown through %d
+      {3000000000LL, 4, "lu%d", "lu-1,294,967,296"},  // an unsigned 32 bits through int
       {1234, 2, "d km", "1,234 km"},
       {1234, 2, "d km.", "1,234 km."},
       {-5, 1, "hd", "-5"},

@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "bounds.h"
-#include "grouping.h"
+#include "grouped_integer.h"
 #include "integer_powers.h"
 #include "real_chars.h"
 #include "ten_to_the.h"

@@ -10,6 +10,7 @@
 #include "bounds.h"
 #include "c_locale.h"
 #include "engineering.h"
+#include "grouped_integer.h"
 #include "grouping.h"
 #include "precision.h"
 #include "real_chars.h"
@@ -126,14 +127,19 @@ bool format_grouped_real(double v, bool single, char* out, std::size_t& size) {
 // An integer under a plain 'd', 'i' or 'u', grouped as its digits are written into the value
 // text after the literal before it, which leaves the writer its room.
 static_assert(kMaxSpecLength + detail::kGroupedIntegerCapacity <= kValueTextCapacity);
+std::size_t write_grouped_signed(long long value, char* out) {
+  // The magnitude without a branch on the sign, as signs may come in any order.
+  const auto sign_mask = static_cast<unsigned long long>(value >> 63);
+  const unsigned long long magnitude =
+      (static_cast<unsigned long long>(value) ^ sign_mask) - sign_mask;
+  return detail::write_grouped_integer(magnitude, sign_mask != 0, out);
+}
+
 std::size_t format_grouped_integer(std::int64_t v, const Conversion& conv, char* out) {
   if (conv.letter == 'u') {
     return detail::write_grouped_integer(as_unsigned_modifier(v, conv.length), false, out);
   }
-  const long long value = as_signed_modifier(v, conv.length);
-  const unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
-                                                 : static_cast<unsigned long long>(value);
-  return detail::write_grouped_integer(magnitude, value < 0, out);
+  return write_grouped_signed(as_signed_modifier(v, conv.length), out);
 }
 
 // The texts that come out grouped from their own digits in one pass (see Route::own_digits).
@@ -252,7 +258,11 @@ bool format_value(const void* address, std::string_view spec, ValueText& text) {
   return format_value(address, parse_spec(spec), text);
 }
 
-bool format_value(const void* address, const Spec& spec, ValueText& text) {
+namespace {
+
+// Every value but a grouped integer (which format_value writes itself): kept out of line, so that
+// the integer's way has little to set up.
+[[gnu::noinline]] bool format_other_value(const void* address, const Spec& spec, ValueText& text) {
   if (!spec.accepted() || spec.code == codes::kText) return false;
   const TypeCode code = spec.code;
   const Conversion& conv = spec.conversion;
@@ -284,6 +294,18 @@ bool format_value(const void* address, const Spec& spec, ValueText& text) {
   n += formatted;
   n = append_literal(spec.suffix(), text.data, n);
   text.size = n;
+  return true;
+}
+
+}  // namespace
+
+bool format_value(const void* address, const Spec& spec, ValueText& text) {
+  if (!spec.route.grouped_integer || !spec.accepted()) {
+    return format_other_value(address, spec, text);
+  }
+  // The value as loaded is the value printf would write, and no literal text comes with it (see
+  // Route::grouped_integer).
+  text.size = write_grouped_signed(detail::load_integer(address, spec.code), text.data);
   return true;
 }
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "grouping.h"
 
-#include <cstdint>
 #include <cstring>
 
 #include "bounds.h"
+#include "grouped_integer.h"
 #include "integer_powers.h"
 #include "valio/detail/chars.h"
 
@@ -22,22 +22,10 @@ long group_start(const char* text, std::size_t size) {
   return 0;  // neither point nor digit: nothing to group
 }
 
-// Each number from 0 to 999 as a comma and its three digits, ",ddd": a whole group is one
-// four-byte store.
-struct CommaGroups {
-  char text[1000][4];
+}  // namespace
 
-  constexpr CommaGroups() : text() {
-    for (int n = 0; n < 1000; ++n) {
-      text[n][0] = ',';
-      text[n][1] = static_cast<char>('0' + n / 100);
-      text[n][2] = static_cast<char>('0' + n / 10 % 10);
-      text[n][3] = static_cast<char>('0' + n % 10);
-    }
-  }
-};
-
-constexpr CommaGroups kCommaGroups;
+namespace grouped_integer {
+namespace {
 
 // How many decimal digits `magnitude` has, one at least: from its bit length, as 1233 / 4096
 // is log10 2 closely enough, then one comparison.
@@ -48,21 +36,10 @@ std::size_t digit_count(unsigned long long magnitude) {
   return static_cast<std::size_t>(guess + (magnitude >= integer_ten_to_the(guess) ? 1 : 0));
 }
 
-// How wide n digits are once grouped, a comma before each three but the first: looked up, as
-// the width is on the way to every store.
-struct GroupedWidths {
-  unsigned char width[21];
+}  // namespace
 
-  constexpr GroupedWidths() : width() {
-    for (int n = 1; n <= 20; ++n) width[n] = static_cast<unsigned char>(n + (n - 1) / 3);
-  }
-};
-
-constexpr GroupedWidths kGroupedWidths;
-
-// A magnitude past 32 bits, written straight into `out`, its size known from the digit count:
-// the groups leftwards from its end, then the first group's digits without their leading zeros,
-// then the sign.
+// Written straight into `out`, its size known from the digit count: the groups leftwards from its
+// end, then the first group's digits without their leading zeros, then the sign.
 std::size_t write_grouped_wide(unsigned long long magnitude, bool negative, char* out) {
   const std::size_t size = (negative ? 1 : 0) + kGroupedWidths.width[digit_count(magnitude)];
   char* end = out + size;
@@ -81,42 +58,7 @@ std::size_t write_grouped_wide(unsigned long long magnitude, bool negative, char
   return size;
 }
 
-__extension__ typedef unsigned __int128 Unsigned128;
-
-// A 32-bit magnitude with no branch on its length: all four groups are looked up at once and
-// packed into one 128-bit word, the text "d,ddd,ddd,ddd" with its first character in the lowest
-// byte; the characters before the number's own (leading zeros and commas) are shifted out, a
-// sign shifted in, and the word stored whole. Writes 16 bytes at `out`.
-constexpr std::size_t kFullWidth = 13;  // "4,294,967,295"
-
-std::size_t write_grouped_word(std::uint32_t magnitude, bool negative, char* out) {
-  auto group = [](std::uint32_t n) {
-    std::uint32_t word;
-    std::memcpy(&word, kCommaGroups.text[n], sizeof word);
-    return Unsigned128{word};
-  };
-  const std::size_t size = kGroupedWidths.width[digit_count(magnitude)];
-  Unsigned128 text = static_cast<Unsigned128>('0' + magnitude / 1000000000);
-  text |= group(magnitude / 1000000 % 1000) << 8;
-  text |= group(magnitude / 1000 % 1000) << 40;
-  text |= group(magnitude % 1000) << 72;
-  text >>= 8 * (kFullWidth - size);
-  if (negative) text = text << 8 | '-';
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-  for (int i = 0; i < 16; ++i) out[i] = static_cast<char>(text >> (8 * i));
-#else
-  std::memcpy(out, &text, sizeof text);
-#endif
-  return size + (negative ? 1 : 0);
-}
-
-}  // namespace
-
-std::size_t write_grouped_integer(unsigned long long magnitude, bool negative, char* out) {
-  return magnitude <= 0xffffffffu
-             ? write_grouped_word(static_cast<std::uint32_t>(magnitude), negative, out)
-             : write_grouped_wide(magnitude, negative, out);
-}
+}  // namespace grouped_integer
 
 std::size_t group_digits(char* text, std::size_t size, std::size_t cap) {
   const long start = group_start(text, size);

@@ -61,6 +61,9 @@ struct Conversion {
 struct Route {
   bool own_digits = false;       // copied grouped from its own digits: a bare 'f' real (finite),
                                  // a plain 'd', 'i' or 'u' of a grouped type
+  bool grouped_integer = false;  // of those, an integer under a spec with no literal text whose
+                                 // length modifier and letter keep every value of its type as it
+                                 // is ("ld", "u"): the commonest, written with the least around it
   bool searched = false;         // a bare real: the precision search chooses its decimals
   bool always_exponent = false;  // a bare 'e' or 'E' real: a finite one goes to the engineering
                                  // form without being formatted first

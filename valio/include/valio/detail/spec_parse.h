@@ -249,6 +249,35 @@ constexpr void build_printf_format(const Spec& spec, char (&out)[sizeof(Route::p
   out[n] = '\0';
 }
 
+// The bytes of the integer type printf converts a value to under the length modifier.
+constexpr std::size_t modifier_width(Length length) {
+  switch (length) {
+    case Length::hh:
+      return 1;
+    case Length::h:
+      return 2;
+    case Length::none:
+      return sizeof(int);
+    case Length::l:
+      return sizeof(long);
+    case Length::z:
+    case Length::t:
+      return sizeof(std::size_t);
+    default:
+      return sizeof(long long);
+  }
+}
+
+// Whether every value of the integer type code comes through the conversion's length modifier
+// and signedness unchanged: a signed one into a type as wide, an unsigned one under 'u' into a
+// type as wide or under 'd' or 'i' into a wider one.
+constexpr bool modifier_keeps_value(const Conversion& conv, TypeCode code) {
+  const TypeInfo& type = type_info(code);
+  const std::size_t width = modifier_width(conv.length);
+  if (conv.letter == 'u') return !type.is_signed && width >= type.width;
+  return type.is_signed ? width >= type.width : width > type.width;
+}
+
 constexpr Route route_of(const Spec& spec) {
   const Conversion& conv = spec.conversion;
   const bool real = is_real(spec.code);
@@ -259,6 +288,8 @@ constexpr Route route_of(const Spec& spec) {
   route.searched = spec.bare && real;
   route.own_digits =
       type_info(spec.code).grouped && (real ? route.searched && fixed : plain_integer);
+  route.grouped_integer = route.own_digits && !real && modifier_keeps_value(conv, spec.code) &&
+                          spec.before.size == 0 && spec.after.size == 0;
   route.always_exponent = route.searched && (conv.letter == 'e' || conv.letter == 'E');
   route.may_exponent = real && !fixed;
   build_printf_format(spec, route.printf_format);

@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: MIT
+// An integer written with a comma between groups of three digits, straight into place: inline,
+// as it is most of the cost of writing a grouped integer and the callers' own work is small.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace valio::detail {
+
+// The room a grouped integer takes at most: a '-', 20 digits and 6 commas.
+inline constexpr std::size_t kGroupedIntegerCapacity = 27;
+
+namespace grouped_integer {
+
+// Each number from 0 to 999 as a comma and its three digits, ",ddd": a whole group is one
+// four-byte store.
+struct CommaGroups {
+  char text[1000][4];
+
+  constexpr CommaGroups() : text() {
+    for (int n = 0; n < 1000; ++n) {
+      text[n][0] = ',';
+      text[n][1] = static_cast<char>('0' + n / 100);
+      text[n][2] = static_cast<char>('0' + n / 10 % 10);
+      text[n][3] = static_cast<char>('0' + n % 10);
+    }
+  }
+};
+
+inline constexpr CommaGroups kCommaGroups;
+
+// How wide n digits are once grouped, a comma before each three but the first: looked up, as
+// the width is on the way to every store.
+struct GroupedWidths {
+  unsigned char width[21];
+
+  constexpr GroupedWidths() : width() {
+    for (int n = 1; n <= 20; ++n) width[n] = static_cast<unsigned char>(n + (n - 1) / 3);
+  }
+};
+
+inline constexpr GroupedWidths kGroupedWidths;
+
+// A magnitude past 32 bits, out of line as it is rare and long.
+std::size_t write_grouped_wide(unsigned long long magnitude, bool negative, char* out);
+
+__extension__ typedef unsigned __int128 Unsigned128;
+
+// How many decimal digits a 32-bit `magnitude` has, one at least, with no comparison: for each
+// bit length, an addend that carries into the upper word once the magnitude reaches the next
+// power of ten (the digits of the bit length's least value, plus the carry).
+struct Digits32 {
+  std::uint64_t addend[32];
+
+  constexpr Digits32() : addend() {
+    for (int bits = 0; bits < 32; ++bits) {
+      const std::uint64_t least = std::uint64_t{1} << bits;
+      int digits = 1;
+      std::uint64_t next = 10;
+      while (next <= least) ++digits, next *= 10;
+      // A next power from 2^32 on is never reached: no carry.
+      addend[bits] = (std::uint64_t{static_cast<unsigned>(digits)} << 32) +
+                     (next < (std::uint64_t{1} << 32) ? (std::uint64_t{1} << 32) - next : 0);
+    }
+  }
+};
+
+inline constexpr Digits32 kDigits32;
+
+inline std::size_t digit_count32(std::uint32_t magnitude) {
+  const int bit_index = 31 - __builtin_clz(magnitude | 1);
+  return static_cast<std::size_t>((magnitude + kDigits32.addend[bit_index]) >> 32);
+}
+
+// A 32-bit magnitude with no branch on its length: all four groups are looked up at once and
+// packed into one 128-bit word, the text "d,ddd,ddd,ddd" with its first character in the lowest
+// byte; the characters before the number's own (leading zeros and commas) are shifted out and
+// the word stored whole, after the sign. Writes 17 bytes at `out`.
+inline constexpr std::size_t kFullWidth = 13;  // "4,294,967,295"
+
+inline std::size_t write_grouped_word(std::uint32_t magnitude, bool negative, char* out) {
+  auto group = [](std::uint32_t n) {
+    std::uint32_t word;
+    std::memcpy(&word, kCommaGroups.text[n], sizeof word);
+    return Unsigned128{word};
+  };
+  const std::size_t size = kGroupedWidths.width[digit_count32(magnitude)];
+  Unsigned128 text = static_cast<Unsigned128>('0' + magnitude / 1000000000);
+  text |= group(magnitude / 1000000 % 1000) << 8;
+  text |= group(magnitude / 1000 % 1000) << 40;
+  text |= group(magnitude % 1000) << 72;
+  text >>= 8 * (kFullWidth - size);
+  // The sign without a branch, as signs may come in any order: a '-' always, the digits after
+  // it or over it.
+  out[0] = '-';
+  out += negative;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  for (int i = 0; i < 16; ++i) out[i] = static_cast<char>(text >> (8 * i));
+#else
+  std::memcpy(out, &text, sizeof text);
+#endif
+  return size + negative;
+}
+
+}  // namespace grouped_integer
+
+// Writes `magnitude`, after a '-' when `negative`, with a comma between groups of three digits,
+// at the start of `out`; returns its size. `out` has kGroupedIntegerCapacity bytes of room, and
+// the bytes past the text, up to 17 from `out`, may be overwritten.
+inline std::size_t write_grouped_integer(unsigned long long magnitude, bool negative, char* out) {
+  return magnitude <= 0xffffffffu ? grouped_integer::write_grouped_word(
+                                        static_cast<std::uint32_t>(magnitude), negative, out)
+                                  : grouped_integer::write_grouped_wide(magnitude, negative, out);
+}
+
+}  // namespace valio::detail
