@@ -65,6 +65,14 @@ const char* without_grouping(const char* reply, char (&out)[kTextCapacity]) {
   return out;
 }
 
+// Reads a real reply by `read` into the variable; false, storing nothing, when it reads nothing.
+template <typename Real, bool (*read)(const char*, Real&)>
+bool read_real(const char* reply, void* address) {
+  Real v;
+  if (!read(reply, v)) return false;
+  return store(address, v), true;
+}
+
 // Scans a number or character reply by the variable's scan form; false when nothing converts.
 bool scan_value(const char* reply, void* address, TypeCode code) {
   switch (detail::type_info(code).scan) {
@@ -73,16 +81,10 @@ bool scan_value(const char* reply, void* address, TypeCode code) {
       if (!detail::scan_character(reply, c)) return false;
       return store(address, c), true;
     }
-    case Scan::single_real: {
-      float v;
-      if (!detail::scan_real(reply, v)) return false;
-      return store(address, v), true;
-    }
-    case Scan::double_real: {
-      double v;
-      if (!detail::scan_real(reply, v)) return false;
-      return store(address, v), true;
-    }
+    case Scan::single_real:
+      return read_real<float, detail::scan_real>(reply, address);
+    case Scan::double_real:
+      return read_real<double, detail::scan_real>(reply, address);
     // Scan wide, then keep the variable's low bits, as the narrow conversion would.
     case Scan::unsigned_integer: {
       unsigned long long v;
@@ -110,6 +112,19 @@ bool take_text(const char* reply, void* address) {
   return true;
 }
 
+// A real reply that is a short plain decimal, read before the probe for a grouped number, which
+// such a reply cannot be; false, having stored nothing, for any other.
+bool scan_short_real_reply(const char* reply, void* address, TypeCode code) {
+  switch (detail::type_info(code).scan) {
+    case Scan::single_real:
+      return read_real<float, detail::scan_short_real>(reply, address);
+    case Scan::double_real:
+      return read_real<double, detail::scan_short_real>(reply, address);
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 void store_default(void* address, TypeCode code, double default_value) {
@@ -129,6 +144,7 @@ void store_default(void* address, TypeCode code, double default_value) {
 
 bool scan_reply(const char* reply, void* address, TypeCode code) {
   if (!detail::is_known(code)) return false;
+  if (scan_short_real_reply(reply, address, code)) return true;
   char ungrouped[kTextCapacity];
   switch (detail::type_info(code).kind) {
     case Kind::text:

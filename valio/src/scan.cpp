@@ -8,11 +8,13 @@
 // real_from_chars, from a short canonical text of their digits.
 #include "scan.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <system_error>
 
+#include "integer_powers.h"
 #include "real_chars.h"
 #include "ten_to_the.h"
 #include "text_buffer.h"
@@ -85,6 +87,13 @@ bool take_real_run(const char* p, RealRun& run) {
   run.end = p;
   const std::ptrdiff_t size = run.end - run.begin;
   return size > 0 && !(run.hex && size == 2);
+}
+
+// The magnitude, whose sign bit is clear, negated when `negative`: by copying the sign rather
+// than choosing, as signs come in no order a branch could learn.
+template <typename Real>
+Real with_sign(Real magnitude, bool negative) {
+  return std::copysign(magnitude, negative ? Real(-1) : Real(1));
 }
 
 // Matches the letters of `word` at `p` whatever their case, stepping over them.
@@ -220,42 +229,64 @@ struct ShortDecimalLimits<float> {
   static constexpr int kMostDecimals = 10;
 };
 
-// The digits at `p` added to `digits`, stepped over; false past kMostShortDigits in all.
-constexpr int kMostShortDigits = 19;  // an integer of 19 digits fits 64 bits
-
-bool take_short_digits(const char*& p, std::uint64_t& digits, int& count) {
-  for (; is_digit(*p); ++p) {
-    if (++count > kMostShortDigits) return false;
-    digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
-  }
-  return true;
+// The digits at `p` read as an integer, modulo 2^64, and stepped over.
+std::uint64_t take_digits(const char*& p) {
+  std::uint64_t digits = 0;
+  for (; is_digit(*p); ++p) digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+  return digits;
 }
 
-// A number of the form "ddd", "ddd.ddd" or ".ddd" at `p`, not followed by an exponent letter,
-// read as real_from_chars would read it (it stops at the same character). False, having read
-// nothing, for any other text or one too long for the division to be exact.
+constexpr int kMostShortDigits = 19;  // an integer of 19 digits fits 64 bits
+
+// Whether a number's digits may go on after `c` in a way the short reading does not follow: an
+// exponent, the 'x' of "0x", or the comma of a grouped number ('1,500'), which the caller's
+// ungrouping takes first.
+bool continues_past_short_digits(char c) {
+  const char letter = lower(c);
+  return letter == 'e' || letter == 'x' || c == ',';
+}
+
+// A number of the form "ddd", "ddd.ddd" or ".ddd" at `p`, read as real_from_chars would read it
+// (it stops at the same character). False, having read nothing, for any other text, one that
+// may go on (continues_past_short_digits) or one too long for the division to be exact. The
+// integer digits and the decimals are read apart, as two short chains rather than one long one.
 template <typename Real>
 bool take_short_decimal(const char* p, Real& value) {
   using Limits = ShortDecimalLimits<Real>;
-  std::uint64_t digits = 0;
-  int count = 0;
-  if (!take_short_digits(p, digits, count)) return false;
+  const char* integer_begin = p;
+  const std::uint64_t integer = take_digits(p);
+  const int integer_digits = static_cast<int>(p - integer_begin);
+  std::uint64_t fraction = 0;
   int decimals = 0;
   if (*p == '.') {
-    const int before = count;
-    if (!take_short_digits(++p, digits, count)) return false;
-    decimals = count - before;
+    const char* fraction_begin = ++p;
+    fraction = take_digits(p);
+    decimals = static_cast<int>(p - fraction_begin);
   }
-  if (count == 0 || lower(*p) == 'e' || digits > Limits::kMostDigitsValue ||
+  const int count = integer_digits + decimals;
+  if (count == 0 || count > kMostShortDigits || continues_past_short_digits(*p) ||
       decimals > Limits::kMostDecimals) {
     return false;
   }
+  const std::uint64_t digits = integer * integer_ten_to_the(decimals) + fraction;
+  if (digits > Limits::kMostDigitsValue) return false;
   value = static_cast<Real>(digits) / static_cast<Real>(ten_to_the(decimals));
   return true;
 }
 
 template <typename Real>
+bool scan_short_real_number(const char* text, Real& value) {
+  const char* p = skip_scan_space(text);
+  const bool negative = take_sign(p);
+  Real magnitude;
+  if (!take_short_decimal(p, magnitude)) return false;
+  value = with_sign(magnitude, negative);
+  return true;
+}
+
+template <typename Real>
 bool scan_real_number(const char* text, Real& value) {
+  if (scan_short_real_number(text, value)) return true;
   const char* p = skip_scan_space(text);
   const bool negative = take_sign(p);
   Real magnitude;
@@ -267,14 +298,10 @@ bool scan_real_number(const char* text, Real& value) {
     // one, one beyond the type's range, or none at all goes the long way.
     // (from_chars would take a second sign, which the scan does not.)
     const bool hex = p[0] == '0' && lower(p[1]) == 'x';
-    if (!hex && take_short_decimal(p, magnitude)) {
-      value = negative ? -magnitude : magnitude;
-      return true;
-    }
     if (!hex && *p != '-' &&
         real_from_chars(p, p + std::strlen(p), magnitude, std::chars_format::general).ec ==
             std::errc()) {
-      value = negative ? -magnitude : magnitude;
+      value = with_sign(magnitude, negative);
       return true;
     }
     RealRun run;
@@ -296,7 +323,7 @@ bool scan_real_number(const char* text, Real& value) {
       }
     }
   }
-  value = negative ? -magnitude : magnitude;
+  value = with_sign(magnitude, negative);
   return true;
 }
 
@@ -340,6 +367,14 @@ bool scan_unsigned(const char* text, unsigned long long& value) {
     value = negative ? 0 - magnitude : magnitude;
   }
   return true;
+}
+
+bool scan_short_real(const char* text, float& value) {
+  return scan_short_real_number(text, value);
+}
+
+bool scan_short_real(const char* text, double& value) {
+  return scan_short_real_number(text, value);
 }
 
 bool scan_real(const char* text, float& value) {

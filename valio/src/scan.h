@@ -14,4 +14,10 @@ bool scan_unsigned(const char* text, unsigned long long& value);
 bool scan_real(const char* text, float& value);
 bool scan_real(const char* text, double& value);
 
+// The scan_real of a reply that is a short plain decimal ("60", "-0.75", "1234.5", at most 19
+// digits with no exponent and no comma after its integer digits), the commonest, in a few steps;
+// false, having stored nothing, for any other, which scan_real reads the long way.
+bool scan_short_real(const char* text, float& value);
+bool scan_short_real(const char* text, double& value);
+
 }  // namespace valio::detail
