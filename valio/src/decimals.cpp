@@ -125,9 +125,13 @@ ShortestDigits shortest_scientific_digits(double value) {
   ShortestDigits d;
   const char* end =
       real_to_chars(d.text, d.text + sizeof d.text, value, std::chars_format::scientific).ptr;
-  const char* e = end[-4] == 'e' ? end - 4 : end - 5;
-  for (const char* c = e + 2; c < end; ++c) d.exponent = d.exponent * 10 + (*c - '0');
-  if (e[1] == '-') d.exponent = -d.exponent;
+  // The exponent's last three characters, its sign first when it has two digits; no loop and
+  // no branch on its length or sign, which come in any order.
+  const bool three_digits = end[-4] != 'e';
+  const char* e = end - (three_digits ? 5 : 4);
+  const int magnitude = (three_digits ? (end[-3] - '0') * 100 : 0) + (end[-2] - '0') * 10 +
+                        (end[-1] - '0');
+  d.exponent = e[1] == '-' ? -magnitude : magnitude;
   d.negative = d.text[0] == '-';
   d.first = d.negative ? 1 : 0;
   if (d.text + d.first + 1 < e) {  // ".ddd" after the first digit
@@ -228,6 +232,60 @@ bool fixed_in_one_step(const ShortestDigits& digits, int integer_digits, double 
   return fixed_on_ninth_place(digits.negative, ninth, rest,
                               integer_ten_to_the(places - kNinthPlace), ten_to_the(-places), margin,
                               out);
+}
+
+std::size_t copy_in_one_step(const ShortestDigits& digits, int integer_digits, double margin,
+                             char* out) {
+  constexpr int kMostIntegerDigits = 3;
+  if (integer_digits < 1 || integer_digits > kMostIntegerDigits || margin > kFewPlacesMargin) {
+    return 0;
+  }
+  const char* d = digits.digits();
+  const int places = digits.count - integer_digits;
+  char* p = out;
+  *p = '-';  // kept only when negative
+  p += digits.negative ? 1 : 0;
+  if (places <= 0) {  // the digits, and zeros after them up to the point
+    for (int i = 0; i < integer_digits; ++i) p[i] = i < digits.count ? d[i] : '0';
+    return static_cast<std::size_t>(p + integer_digits - out);
+  }
+  int decimals = places;
+  bool round_up = false;
+  if (places >= kNinthPlace) {
+    // choose_decimals' answer where it is plainly the rounding at the ninth place: a ninth decimal
+    // of 1 to 8, so that neither the rounding nor its neighbours there end in a zero (fewer
+    // decimals) and the rounding carries no further; what lies below it neither within the
+    // margin of a whole unit there (a close call) nor of half a unit (a near tie).
+    if (!one_step_margin(margin)) return 0;
+    const int ninth = d[integer_digits + kNinthPlace - 1] - '0';
+    const int rest_digits = places - kNinthPlace;  // at most 7: 17 digits, one before the point
+    if (rest_digits == 0) {
+      // The digits are the rounding itself; a neighbour a unit away is a close call, and ends in
+      // a zero for a ninth decimal of 1 or 9.
+      if (ninth < 2 || ninth > 8) return 0;
+    } else {
+      const std::uint64_t place = integer_ten_to_the(rest_digits);
+      const std::uint64_t rest = eight_digits_value(d + integer_digits + kNinthPlace, rest_digits);
+      const std::uint64_t half = place / 2;
+      const double unit = ten_to_the(-places);
+      round_up = rest >= half;
+      const std::uint64_t off = round_up ? place - rest : rest;
+      const std::uint64_t off_half = rest > half ? rest - half : half - rest;
+      if (ninth < 1 || ninth > 8 || static_cast<double>(off) * unit <= margin ||
+          static_cast<double>(off_half) * unit <= margin) {
+        return 0;
+      }
+    }
+    decimals = kNinthPlace;
+  }
+  // The integer digits, the point, then the decimals: fixed-size copies, whose bytes past the
+  // number are written over or left beyond its end.
+  std::memcpy(p, d, kMostIntegerDigits + 1);
+  p[integer_digits] = '.';
+  std::memcpy(p + integer_digits + 1, d + integer_digits, 16);
+  p += integer_digits + 1 + decimals;
+  if (round_up) ++p[-1];
+  return static_cast<std::size_t>(p - out);
 }
 
 bool fixed_from_scaled(bool negative, double scaled, double margin, FixedNumber& out) {

@@ -92,14 +92,43 @@ bool reaches_thousand(const char* mantissa, std::size_t n) {
   return i - start > 3;
 }
 
+// " E<exponent>" for every exponent of the form, a multiple of 3 from that of the least subnormal
+// to that of the greatest double, each in a word of its own: the form's end is one store, with no
+// branch on the exponent's sign or length.
+struct ExponentTexts {
+  static constexpr int kLeast = -324;
+  static constexpr int kGreatest = 306;
+  static constexpr int kCount = (kGreatest - kLeast) / 3 + 1;
+  char text[kCount][8];
+  unsigned char size[kCount];
+
+  constexpr ExponentTexts() : text(), size() {
+    for (int i = 0; i < kCount; ++i) {
+      const int exponent = kLeast + 3 * i;
+      char* t = text[i];
+      int n = 0;
+      t[n++] = ' ';
+      t[n++] = 'E';
+      if (exponent < 0) t[n++] = '-';
+      const int magnitude = exponent < 0 ? -exponent : exponent;
+      if (magnitude >= 100) t[n++] = static_cast<char>('0' + magnitude / 100);
+      if (magnitude >= 10) t[n++] = static_cast<char>('0' + magnitude / 10 % 10);
+      t[n++] = static_cast<char>('0' + magnitude % 10);
+      size[i] = static_cast<unsigned char>(n);
+    }
+  }
+};
+
+constexpr ExponentTexts kExponentTexts;
+
 // " E<exponent>" after the mantissa.
 void append_exponent(int exponent, EngineeringText& text) {
-  constexpr std::size_t kExponentRoom = 2 + 4;  // " E-324" at most
-  VALIO_CHECK_BOUND(text.room() >= kExponentRoom);
-  char* end = text.end();
-  *end++ = ' ';
-  *end++ = 'E';
-  text.commit(std::to_chars(end, text.limit(), exponent).ptr);
+  VALIO_CHECK_BOUND(exponent >= ExponentTexts::kLeast && exponent <= ExponentTexts::kGreatest &&
+                    exponent % 3 == 0);
+  VALIO_CHECK_BOUND(text.room() >= sizeof kExponentTexts.text[0]);
+  const int i = (exponent - ExponentTexts::kLeast) / 3;
+  std::memcpy(text.end(), kExponentTexts.text[i], sizeof kExponentTexts.text[i]);
+  text.commit(text.end() + kExponentTexts.size[i]);
 }
 
 // "<mantissa> E<exponent>".
@@ -127,6 +156,13 @@ bool engineering_from_shortest(double x, EngineeringText& text) {
   if (!(std::fabs(x) >= std::numeric_limits<double>::min())) return false;
   const ShortestDigits digits = shortest_scientific_digits(x);
   const int shift = (digits.exponent % 3 + 3) % 3;
+  VALIO_CHECK_BOUND(text.room() >= kCopiedNumberRoom);
+  const std::size_t copied = copy_in_one_step(digits, shift + 1, kScalingMargin, text.end());
+  if (copied > 0) {
+    text.commit(text.end() + copied);
+    append_exponent(digits.exponent - shift, text);
+    return true;
+  }
   FixedNumber mantissa;
   if (!fixed_in_one_step(digits, shift + 1, kScalingMargin, mantissa)) return false;
   if (mantissa.integer >= 1000) {  // rounded up to 1000: "1" a power of ten higher
