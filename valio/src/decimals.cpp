@@ -264,15 +264,18 @@ std::size_t copy_in_one_step(const ShortestDigits& digits, int integer_digits, d
       // a zero for a ninth decimal of 1 or 9.
       if (ninth < 2 || ninth > 8) return 0;
     } else {
+      // In units of `place` below the ninth place, chosen without a branch (the rest is as
+      // likely to round up as down): the distances to the nearer whole unit and to the half.
       const std::uint64_t place = integer_ten_to_the(rest_digits);
       const std::uint64_t rest = eight_digits_value(d + integer_digits + kNinthPlace, rest_digits);
       const std::uint64_t half = place / 2;
-      const double unit = ten_to_the(-places);
       round_up = rest >= half;
-      const std::uint64_t off = round_up ? place - rest : rest;
-      const std::uint64_t off_half = rest > half ? rest - half : half - rest;
-      if (ninth < 1 || ninth > 8 || static_cast<double>(off) * unit <= margin ||
-          static_cast<double>(off_half) * unit <= margin) {
+      const std::uint64_t off = std::min(rest, place - rest);
+      const auto from_half = static_cast<std::int64_t>(rest - half);
+      const auto off_half = static_cast<std::uint64_t>(from_half < 0 ? -from_half : from_half);
+      const double margin_in_places = margin * 1e9 * static_cast<double>(place);
+      if (ninth < 1 || ninth > 8 || static_cast<double>(off) <= margin_in_places ||
+          static_cast<double>(off_half) <= margin_in_places) {
         return 0;
       }
     }

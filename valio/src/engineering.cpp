@@ -121,26 +121,29 @@ struct ExponentTexts {
 
 constexpr ExponentTexts kExponentTexts;
 
-// " E<exponent>" after the mantissa.
-void append_exponent(int exponent, EngineeringText& text) {
+// The form's room holds the longest mantissa and an exponent's whole word after it.
+static_assert(kFixedNumberCapacity + sizeof kExponentTexts.text[0] <= kEngineeringCapacity);
+static_assert(kCopiedNumberRoom <= kFixedNumberCapacity);
+
+// " E<exponent>" at `out`, after the mantissa; returns its size. Writes a whole word.
+std::size_t put_exponent(int exponent, char* out) {
   VALIO_CHECK_BOUND(exponent >= ExponentTexts::kLeast && exponent <= ExponentTexts::kGreatest &&
                     exponent % 3 == 0);
-  VALIO_CHECK_BOUND(text.room() >= sizeof kExponentTexts.text[0]);
   const int i = (exponent - ExponentTexts::kLeast) / 3;
-  std::memcpy(text.end(), kExponentTexts.text[i], sizeof kExponentTexts.text[i]);
-  text.commit(text.end() + kExponentTexts.size[i]);
+  std::memcpy(out, kExponentTexts.text[i], sizeof kExponentTexts.text[i]);
+  return kExponentTexts.size[i];
 }
 
-// "<mantissa> E<exponent>".
-void put_form(const char* mantissa, std::size_t n, int exponent, EngineeringText& text) {
-  text.append({mantissa, n});
-  append_exponent(exponent, text);
+// "<mantissa> E<exponent>" at `out`; returns its size.
+std::size_t put_form(const char* mantissa, std::size_t n, int exponent, char* out) {
+  VALIO_CHECK_BOUND(n <= kFixedNumberCapacity);
+  std::memcpy(out, mantissa, n);
+  return n + put_exponent(exponent, out + n);
 }
 
-void put_form(const FixedNumber& mantissa, int exponent, EngineeringText& text) {
-  VALIO_CHECK_BOUND(text.room() >= kFixedNumberCapacity);
-  text.commit(text.end() + write_fixed_number(mantissa, text.end()));
-  append_exponent(exponent, text);
+std::size_t put_form(const FixedNumber& mantissa, int exponent, char* out) {
+  const std::size_t n = write_fixed_number(mantissa, out);
+  return n + put_exponent(exponent, out + n);
 }
 
 // How far the mantissa that to_multiple_of_three scales in floating point, and the text it reads
@@ -150,47 +153,40 @@ constexpr double kScalingMargin = 1e-11;
 // The engineering form of a normal double from its own shortest scientific digits, the point moved
 // right by the exponent modulo 3: the same text as write_engineering's, for the scaled mantissa
 // lies within kScalingMargin of those digits, unless the search's choice there is a close call.
-// False, writing nothing, then and for zero and subnormals (whose shortest digits may lie far
-// from the value at the tolerance's scale).
-bool engineering_from_shortest(double x, EngineeringText& text) {
-  if (!(std::fabs(x) >= std::numeric_limits<double>::min())) return false;
+// Returns its size; 0, writing nothing to rely on, then and for zero and subnormals (whose
+// shortest digits may lie far from the value at the tolerance's scale).
+std::size_t engineering_from_shortest(double x, char* out) {
+  if (!(std::fabs(x) >= std::numeric_limits<double>::min())) return 0;
   const ShortestDigits digits = shortest_scientific_digits(x);
-  const int shift = (digits.exponent % 3 + 3) % 3;
-  VALIO_CHECK_BOUND(text.room() >= kCopiedNumberRoom);
-  const std::size_t copied = copy_in_one_step(digits, shift + 1, kScalingMargin, text.end());
-  if (copied > 0) {
-    text.commit(text.end() + copied);
-    append_exponent(digits.exponent - shift, text);
-    return true;
-  }
+  // The exponent modulo 3 as one unsigned remainder: counted from the least exponent, itself a
+  // multiple of 3, it is never negative.
+  const int shift =
+      static_cast<int>(static_cast<unsigned>(digits.exponent - ExponentTexts::kLeast) % 3);
+  const std::size_t copied = copy_in_one_step(digits, shift + 1, kScalingMargin, out);
+  if (copied > 0) return copied + put_exponent(digits.exponent - shift, out + copied);
   FixedNumber mantissa;
-  if (!fixed_in_one_step(digits, shift + 1, kScalingMargin, mantissa)) return false;
+  if (!fixed_in_one_step(digits, shift + 1, kScalingMargin, mantissa)) return 0;
   if (mantissa.integer >= 1000) {  // rounded up to 1000: "1" a power of ten higher
-    put_form(FixedNumber{x < 0, 1, 0, 0}, digits.exponent - shift + 3, text);
-  } else {
-    put_form(mantissa, digits.exponent - shift, text);
+    return put_form(FixedNumber{x < 0, 1, 0, 0}, digits.exponent - shift + 3, out);
   }
-  return true;
+  return put_form(mantissa, digits.exponent - shift, out);
 }
 
 template <typename Real>
-void write_engineering(Real x, bool single, EngineeringText& text) {
+std::size_t write_engineering(Real x, bool single, char* out) {
   // Zero has no decimal exponent; it is written "0 E0" whatever its sign.
   Scaled<Real> s = x == 0 ? Scaled<Real>{0, 0} : to_multiple_of_three(x);
   // The mantissa lies below 1000 (or has just rounded up to it) and has at most ten decimals.
   char mantissa[kFixedTextCapacity];
   int decimals;
   std::size_t n = search_fixed_precision(s.mantissa, single, mantissa, decimals);
-  if (!reaches_thousand(mantissa, n)) {
-    put_form(mantissa, n, s.exponent, text);
-    return;
-  }
+  if (!reaches_thousand(mantissa, n)) return put_form(mantissa, n, s.exponent, out);
   // A text rounded up to 1000 lies within the tolerance of the mantissa, or for ten decimals
   // within half of 10^-10 of it, so the mantissa is 1000 give or take 1e-9 (a float that close is
   // 1000 itself). A thousandth of it, stored back, lies within 1e-12 of 1, so the search would
   // find that "1", with no decimals, already reads back within the tolerance.
   const bool negative = mantissa[0] == '-';
-  put_form(negative ? "-1" : "1", negative ? 2 : 1, s.exponent + 3, text);
+  return put_form(negative ? "-1" : "1", negative ? 2 : 1, s.exponent + 3, out);
 }
 
 }  // namespace
@@ -199,14 +195,11 @@ bool holds_exponent(std::string_view formatted) {
   return formatted.find_first_of("eE") != std::string_view::npos;
 }
 
-bool engineering_form(double value, bool single, EngineeringText& text) {
-  if (!std::isfinite(value)) return false;
-  if (single) {
-    write_engineering(static_cast<float>(value), true, text);
-  } else if (!engineering_from_shortest(value, text)) {
-    write_engineering(value, false, text);
-  }
-  return true;
+std::size_t write_engineering_form(double value, bool single, char* out) {
+  if (!std::isfinite(value)) return 0;
+  if (single) return write_engineering(static_cast<float>(value), true, out);
+  const std::size_t n = engineering_from_shortest(value, out);
+  return n > 0 ? n : write_engineering(value, false, out);
 }
 
 }  // namespace valio::detail

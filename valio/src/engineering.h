@@ -6,17 +6,18 @@
 #include <cstddef>
 #include <string_view>
 
-#include "text_buffer.h"
-
 namespace valio::detail {
 
-using EngineeringText = TextBuffer<48>;  // a mantissa of kFixedNumberCapacity and " E-324"
+// The room the form takes at most: a mantissa of kFixedNumberCapacity and " E-324" in a word.
+inline constexpr std::size_t kEngineeringCapacity = 48;
 
 // Whether a formatted real carries an exponent letter, and so is written in engineering form.
 bool holds_exponent(std::string_view formatted);
 
 // Writes the engineering form of `value` (a float when `single`, whose arithmetic then runs at
-// single precision). False, writing nothing, when the value is not finite.
-bool engineering_form(double value, bool single, EngineeringText& text);
+// single precision) at `out`, which has kEngineeringCapacity bytes of room, the bytes past the
+// form among them written over; returns its size. 0, writing nothing, when the value is not
+// finite.
+std::size_t write_engineering_form(double value, bool single, char* out);
 
 }  // namespace valio::detail

@@ -225,19 +225,16 @@ std::size_t format_bare_real(const Spec& spec, const void* address, char* out, s
   return format_conversion(searched, spec.route.printf_format, address, code, out, cap);
 }
 
-static_assert(kMaxSpecLength + detail::EngineeringText::kCapacity <= kValueTextCapacity);
+static_assert(kMaxSpecLength + detail::kEngineeringCapacity <= kValueTextCapacity);
 
 // When the real formatted at text[at, at + size) carries an exponent, or `known_exponent` says it
 // would, puts its engineering form there instead and its size in `size`. True when it did.
 bool to_engineering(double value, bool single, bool known_exponent, char* text, std::size_t at,
                     std::size_t& size) {
-  detail::EngineeringText engineering;
   if (!known_exponent && !detail::holds_exponent({text + at, size})) return false;
-  if (!detail::engineering_form(value, single, engineering)) return false;
-  // The whole buffer in one copy of a constant size (a few moves, no call), room the value text
-  // has after any literal before it; the bytes past the form are not part of the text.
-  std::memcpy(text + at, engineering.data(), detail::EngineeringText::kCapacity);
-  size = engineering.size();
+  const std::size_t n = detail::write_engineering_form(value, single, text + at);
+  if (n == 0) return false;
+  size = n;
   return true;
 }
 
