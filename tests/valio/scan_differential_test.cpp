@@ -66,7 +66,8 @@ TEST(ScanDifferential, GeneratedRepliesStoreWhatSscanfStores) {
 }
 
 // Plain decimals of every length up to 22 digits, the point anywhere or nowhere, many of them long
-// enough that their digits or their power of ten are not exact in the variable's type.
+// enough that their digits or their power of ten are not exact in the variable's type; in one of
+// four, every digit after the point a zero, as "%.9f" writes a large whole number.
 std::string random_decimal(std::mt19937& random) {
   std::uniform_int_distribution<int> length(1, 22);
   std::uniform_int_distribution<int> digit(0, 9);
@@ -75,7 +76,11 @@ std::string random_decimal(std::mt19937& random) {
   for (int i = 0; i < n; ++i) reply += static_cast<char>('0' + digit(random));
   std::uniform_int_distribution<int> point(-1, n);
   const int at = point(random);
-  if (at >= 0) reply.insert(static_cast<std::size_t>(at), ".");
+  if (at >= 0) {
+    const auto point_at = static_cast<std::size_t>(at);
+    if (random() % 4 == 0) reply.replace(point_at, std::string::npos, reply.size() - point_at, '0');
+    reply.insert(point_at, ".");
+  }
   return reply;
 }
 

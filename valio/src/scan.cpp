@@ -8,11 +8,11 @@
 // real_from_chars, from a short canonical text of their digits.
 #include "scan.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <system_error>
+#include <type_traits>
 
 #include "integer_powers.h"
 #include "real_chars.h"
@@ -89,11 +89,16 @@ bool take_real_run(const char* p, RealRun& run) {
   return size > 0 && !(run.hex && size == 2);
 }
 
-// The magnitude, whose sign bit is clear, negated when `negative`: by copying the sign rather
-// than choosing, as signs come in no order a branch could learn.
+// The magnitude, whose sign bit is clear, negated when `negative`: by setting the sign bit from
+// it rather than choosing, as signs come in no order a branch could learn.
 template <typename Real>
 Real with_sign(Real magnitude, bool negative) {
-  return std::copysign(magnitude, negative ? Real(-1) : Real(1));
+  using Bits = std::conditional_t<sizeof(Real) == 8, std::uint64_t, std::uint32_t>;
+  Bits bits;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  bits |= static_cast<Bits>(negative) << (8 * sizeof(Bits) - 1);
+  std::memcpy(&magnitude, &bits, sizeof bits);
+  return magnitude;
 }
 
 // Matches the letters of `word` at `p` whatever their case, stepping over them.
@@ -248,8 +253,9 @@ bool continues_past_short_digits(char c) {
 
 // A number of the form "ddd", "ddd.ddd" or ".ddd" at `p`, read as real_from_chars would read it
 // (it stops at the same character). False, having read nothing, for any other text, one that
-// may go on (continues_past_short_digits) or one too long for the division to be exact. The
-// integer digits and the decimals are read apart, as two short chains rather than one long one.
+// may go on (continues_past_short_digits), or one too long for one conversion or one exact
+// division to give it. The integer digits and the decimals are read apart, as two short chains
+// rather than one long one.
 template <typename Real>
 bool take_short_decimal(const char* p, Real& value) {
   using Limits = ShortDecimalLimits<Real>;
@@ -263,9 +269,17 @@ bool take_short_decimal(const char* p, Real& value) {
     fraction = take_digits(p);
     decimals = static_cast<int>(p - fraction_begin);
   }
-  const int count = integer_digits + decimals;
-  if (count == 0 || count > kMostShortDigits || continues_past_short_digits(*p) ||
-      decimals > Limits::kMostDecimals) {
+  if (integer_digits + decimals == 0 || continues_past_short_digits(*p) ||
+      integer_digits > kMostShortDigits || decimals > kMostShortDigits) {
+    return false;
+  }
+  // Every decimal a zero (none can wrap to zero within 19): the integer alone, which converts to
+  // Real correctly rounded whatever its size.
+  if (fraction == 0) {
+    value = static_cast<Real>(integer);
+    return true;
+  }
+  if (integer_digits + decimals > kMostShortDigits || decimals > Limits::kMostDecimals) {
     return false;
   }
   const std::uint64_t digits = integer * integer_ten_to_the(decimals) + fraction;
