@@ -142,9 +142,11 @@ void store_default(void* address, TypeCode code, double default_value) {
   }
 }
 
-bool scan_reply(const char* reply, void* address, TypeCode code) {
-  if (!detail::is_known(code)) return false;
-  if (scan_short_real_reply(reply, address, code)) return true;
+namespace {
+
+// Every reply but a short plain decimal into a real: kept out of line, so that the commonest has
+// little to set up.
+[[gnu::noinline]] bool scan_other_reply(const char* reply, void* address, TypeCode code) {
   char ungrouped[kTextCapacity];
   switch (detail::type_info(code).kind) {
     case Kind::text:
@@ -157,6 +159,13 @@ bool scan_reply(const char* reply, void* address, TypeCode code) {
       break;
   }
   return scan_value(reply, address, code);
+}
+
+}  // namespace
+
+bool scan_reply(const char* reply, void* address, TypeCode code) {
+  if (!detail::is_known(code)) return false;
+  return scan_short_real_reply(reply, address, code) || scan_other_reply(reply, address, code);
 }
 
 }  // namespace valio

@@ -16,7 +16,6 @@
 
 #include "integer_powers.h"
 #include "real_chars.h"
-#include "ten_to_the.h"
 #include "text_buffer.h"
 #include "valio/detail/chars.h"
 
@@ -218,7 +217,8 @@ bool at_least_one(const Canonical& c, bool hex) {
 
 // Where a decimal number is short, one division gives it correctly rounded: its digits as an
 // integer and a power of ten are both exact in Real, and IEEE division rounds the exact
-// quotient. For a double that is up to 2^53 and 10^22, for a float 2^24 and 10^10.
+// quotient. For a double that is up to 2^53 and 10^22 (though no more than 19 digits are read),
+// for a float 2^24 and 10^10.
 template <typename Real>
 struct ShortDecimalLimits;
 
@@ -284,7 +284,8 @@ bool take_short_decimal(const char* p, Real& value) {
   }
   const std::uint64_t digits = integer * integer_ten_to_the(decimals) + fraction;
   if (digits > Limits::kMostDigitsValue) return false;
-  value = static_cast<Real>(digits) / static_cast<Real>(ten_to_the(decimals));
+  // 10^decimals converts exactly too: 5^19 is below 2^53, and a float's 5^10 below 2^24.
+  value = static_cast<Real>(digits) / static_cast<Real>(integer_ten_to_the(decimals));
   return true;
 }
 
