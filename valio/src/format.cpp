@@ -124,17 +124,18 @@ bool format_grouped_real(double v, bool single, char* out, std::size_t& size) {
   return true;
 }
 
-// An integer under a plain 'd', 'i' or 'u', grouped as its digits are written into the value
-// text after the literal before it, which leaves the writer its room.
-static_assert(kMaxSpecLength + detail::kGroupedIntegerCapacity <= kValueTextCapacity);
+// A signed integer grouped at `out` (see write_grouped_integer), its magnitude taken without a
+// branch on the sign, as signs may come in any order.
 std::size_t write_grouped_signed(long long value, char* out) {
-  // The magnitude without a branch on the sign, as signs may come in any order.
   const auto sign_mask = static_cast<unsigned long long>(value >> 63);
   const unsigned long long magnitude =
       (static_cast<unsigned long long>(value) ^ sign_mask) - sign_mask;
   return detail::write_grouped_integer(magnitude, sign_mask != 0, out);
 }
 
+// An integer under a plain 'd', 'i' or 'u', grouped as its digits are written into the value
+// text after the literal before it, which leaves the writer its room.
+static_assert(kMaxSpecLength + detail::kGroupedIntegerCapacity <= kValueTextCapacity);
 std::size_t format_grouped_integer(std::int64_t v, const Conversion& conv, char* out) {
   if (conv.letter == 'u') {
     return detail::write_grouped_integer(as_unsigned_modifier(v, conv.length), false, out);
