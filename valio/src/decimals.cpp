@@ -129,8 +129,8 @@ ShortestDigits shortest_scientific_digits(double value) {
   // no branch on its length or sign, which come in any order.
   const bool three_digits = end[-4] != 'e';
   const char* e = end - (three_digits ? 5 : 4);
-  const int magnitude = (three_digits ? (end[-3] - '0') * 100 : 0) + (end[-2] - '0') * 10 +
-                        (end[-1] - '0');
+  const int magnitude =
+      (three_digits ? (end[-3] - '0') * 100 : 0) + (end[-2] - '0') * 10 + (end[-1] - '0');
   d.exponent = e[1] == '-' ? -magnitude : magnitude;
   d.negative = d.text[0] == '-';
   d.first = d.negative ? 1 : 0;
@@ -252,10 +252,12 @@ std::size_t copy_in_one_step(const ShortestDigits& digits, int integer_digits, d
   int decimals = places;
   bool round_up = false;
   if (places >= kNinthPlace) {
-    // choose_decimals' answer where it is plainly the rounding at the ninth place: a ninth decimal
-    // of 1 to 8, so that neither the rounding nor its neighbours there end in a zero (fewer
-    // decimals) and the rounding carries no further; what lies below it neither within the
-    // margin of a whole unit there (a close call) nor of half a unit (a near tie).
+    // choose_decimals' answer where it is plain from the digits, what lies below the ninth place
+    // neither within the margin of a whole unit there (a close call) nor of half a unit (a near
+    // tie). A ninth decimal of 1 to 8: the rounding at the ninth place, as neither it nor its
+    // neighbours there end in a zero (fewer decimals) and it carries no further. A ninth decimal
+    // of 0: the truncation there, its trailing zeros gone, whichever way the rest rounds, as
+    // either the rounding or its neighbour on the number's side ends in that zero.
     if (!one_step_margin(margin)) return 0;
     const int ninth = d[integer_digits + kNinthPlace - 1] - '0';
     const int rest_digits = places - kNinthPlace;  // at most 7: 17 digits, one before the point
@@ -269,24 +271,29 @@ std::size_t copy_in_one_step(const ShortestDigits& digits, int integer_digits, d
       const std::uint64_t place = integer_ten_to_the(rest_digits);
       const std::uint64_t rest = eight_digits_value(d + integer_digits + kNinthPlace, rest_digits);
       const std::uint64_t half = place / 2;
-      round_up = rest >= half;
       const std::uint64_t off = std::min(rest, place - rest);
       const auto from_half = static_cast<std::int64_t>(rest - half);
       const auto off_half = static_cast<std::uint64_t>(from_half < 0 ? -from_half : from_half);
       const double margin_in_places = margin * 1e9 * static_cast<double>(place);
-      if (ninth < 1 || ninth > 8 || static_cast<double>(off) <= margin_in_places ||
+      if (ninth > 8 || static_cast<double>(off) <= margin_in_places ||
           static_cast<double>(off_half) <= margin_in_places) {
         return 0;
       }
+      round_up = rest >= half && ninth > 0;
     }
     decimals = kNinthPlace;
+    if (ninth == 0) {
+      for (decimals = kNinthPlace - 1; decimals > 0 && d[integer_digits + decimals - 1] == '0';) {
+        --decimals;
+      }
+    }
   }
   // The integer digits, the point, then the decimals: fixed-size copies, whose bytes past the
-  // number are written over or left beyond its end.
+  // number (the point too, with no decimals) are written over or left beyond its end.
   std::memcpy(p, d, kMostIntegerDigits + 1);
   p[integer_digits] = '.';
   std::memcpy(p + integer_digits + 1, d + integer_digits, 16);
-  p += integer_digits + 1 + decimals;
+  p += integer_digits + (decimals > 0 ? 1 + decimals : 0);
   if (round_up) ++p[-1];
   return static_cast<std::size_t>(p - out);
 }
