@@ -125,13 +125,18 @@ constexpr ExponentTexts kExponentTexts;
 static_assert(kFixedNumberCapacity + sizeof kExponentTexts.text[0] <= kEngineeringCapacity);
 static_assert(kCopiedNumberRoom <= kFixedNumberCapacity);
 
-// " E<exponent>" at `out`, after the mantissa; returns its size. Writes a whole word.
+// The exponent texts' row `row` at `out`, after the mantissa; returns its size. Writes a whole
+// word.
+std::size_t put_exponent_row(int row, char* out) {
+  VALIO_CHECK_BOUND(row >= 0 && row < ExponentTexts::kCount);
+  std::memcpy(out, kExponentTexts.text[row], sizeof kExponentTexts.text[row]);
+  return kExponentTexts.size[row];
+}
+
+// " E<exponent>" at `out`, after the mantissa; returns its size.
 std::size_t put_exponent(int exponent, char* out) {
-  VALIO_CHECK_BOUND(exponent >= ExponentTexts::kLeast && exponent <= ExponentTexts::kGreatest &&
-                    exponent % 3 == 0);
-  const int i = (exponent - ExponentTexts::kLeast) / 3;
-  std::memcpy(out, kExponentTexts.text[i], sizeof kExponentTexts.text[i]);
-  return kExponentTexts.size[i];
+  VALIO_CHECK_BOUND(exponent >= ExponentTexts::kLeast && exponent % 3 == 0);
+  return put_exponent_row((exponent - ExponentTexts::kLeast) / 3, out);
 }
 
 // "<mantissa> E<exponent>" at `out`; returns its size.
@@ -158,12 +163,14 @@ constexpr double kScalingMargin = 1e-11;
 std::size_t engineering_from_shortest(double x, char* out) {
   if (!(std::fabs(x) >= std::numeric_limits<double>::min())) return 0;
   const ShortestDigits digits = shortest_scientific_digits(x);
-  // The exponent modulo 3 as one unsigned remainder: counted from the least exponent, itself a
-  // multiple of 3, it is never negative.
-  const int shift =
-      static_cast<int>(static_cast<unsigned>(digits.exponent - ExponentTexts::kLeast) % 3);
+  // The exponent split by one division, counted from the least (a multiple of 3, so that
+  // nothing is negative): the form's exponent, as its row of texts, and the remainder, which
+  // moves the point.
+  const auto from_least = static_cast<unsigned>(digits.exponent - ExponentTexts::kLeast);
+  const auto row = static_cast<int>(from_least / 3);
+  const auto shift = static_cast<int>(from_least) - 3 * row;
   const std::size_t copied = copy_in_one_step(digits, shift + 1, kScalingMargin, out);
-  if (copied > 0) return copied + put_exponent(digits.exponent - shift, out + copied);
+  if (copied > 0) return copied + put_exponent_row(row, out + copied);
   FixedNumber mantissa;
   if (!fixed_in_one_step(digits, shift + 1, kScalingMargin, mantissa)) return 0;
   if (mantissa.integer >= 1000) {  // rounded up to 1000: "1" a power of ten higher
