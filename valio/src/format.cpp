@@ -258,8 +258,8 @@ bool format_value(const void* address, std::string_view spec, ValueText& text) {
 
 namespace {
 
-// Every value but a grouped integer (which format_value writes itself): kept out of line, so that
-// the integer's way has little to set up.
+// Every value but those format_value writes itself: kept out of line, so that their way has
+// little to set up.
 [[gnu::noinline]] bool format_other_value(const void* address, const Spec& spec, ValueText& text) {
   if (!spec.accepted() || spec.code == codes::kText) return false;
   const TypeCode code = spec.code;
@@ -297,14 +297,23 @@ namespace {
 
 }  // namespace
 
+// The two commonest texts, a grouped integer and a real in engineering form, each under a spec of
+// that alone, are written here with the least around them; every other goes out of line.
 bool format_value(const void* address, const Spec& spec, ValueText& text) {
-  if (!spec.route.grouped_integer || !spec.accepted()) {
-    return format_other_value(address, spec, text);
+  if (spec.route.grouped_integer && spec.accepted()) {
+    // The value as loaded is the value printf would write (see Route::grouped_integer).
+    text.size = write_grouped_signed(detail::load_integer(address, spec.code), text.data);
+    return true;
   }
-  // The value as loaded is the value printf would write, and no literal text comes with it (see
-  // Route::grouped_integer).
-  text.size = write_grouped_signed(detail::load_integer(address, spec.code), text.data);
-  return true;
+  if (spec.route.engineering_only && spec.accepted()) {
+    const std::size_t n = detail::write_engineering_form(detail::load_real(address, spec.code),
+                                                         detail::is_single(spec.code), text.data);
+    if (n > 0) {  // finite
+      text.size = n;
+      return true;
+    }
+  }
+  return format_other_value(address, spec, text);
 }
 
 std::string_view format_fixed(double value, int decimals, ValueText& text) {

@@ -59,16 +59,17 @@ struct Conversion {
 
 // How a spec's value is written, worked out once from the spec when it is parsed.
 struct Route {
-  bool own_digits = false;       // copied grouped from its own digits: a bare 'f' real (finite),
-                                 // a plain 'd', 'i' or 'u' of a grouped type
-  bool grouped_integer = false;  // of those, an integer under a spec with no literal text whose
-                                 // length modifier and letter keep every value of its type as it
-                                 // is ("ld", "u"): the commonest, written with the least around it
-  bool searched = false;         // a bare real: the precision search chooses its decimals
-  bool always_exponent = false;  // a bare 'e' or 'E' real: a finite one goes to the engineering
-                                 // form without being formatted first
-  bool may_exponent = false;     // a real under 'e', 'g' or 'a' (either case): its text may carry
-                                 // an exponent, which the engineering form replaces
+  bool own_digits = false;        // copied grouped from its own digits: a bare 'f' real (finite),
+                                  // a plain 'd', 'i' or 'u' of a grouped type
+  bool grouped_integer = false;   // of those, an integer under a spec with no literal text whose
+                                  // length modifier and letter keep every value of its type as it
+                                  // is ("ld", "u"): the commonest, written with the least around it
+  bool searched = false;          // a bare real: the precision search chooses its decimals
+  bool always_exponent = false;   // a bare 'e' or 'E' real: a finite one goes to the engineering
+                                  // form without being formatted first
+  bool engineering_only = false;  // of those, one with no literal text: the form is all there is
+  bool may_exponent = false;      // a real under 'e', 'g' or 'a' (either case): its text may carry
+                                  // an exponent, which the engineering form replaces
   // Where the C library writes the digits, its format for the conversion alone, the field width
   // and precision taken as arguments ("%-*.*lld"), so the same text serves every value.
   char printf_format[16] = {};

@@ -291,6 +291,7 @@ constexpr Route route_of(const Spec& spec) {
   route.grouped_integer = route.own_digits && !real && modifier_keeps_value(conv, spec.code) &&
                           spec.before.size == 0 && spec.after.size == 0;
   route.always_exponent = route.searched && (conv.letter == 'e' || conv.letter == 'E');
+  route.engineering_only = route.always_exponent && spec.before.size == 0 && spec.after.size == 0;
   route.may_exponent = real && !fixed;
   build_printf_format(spec, route.printf_format);
   return route;
