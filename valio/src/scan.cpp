@@ -301,7 +301,6 @@ bool scan_short_real_number(const char* text, Real& value) {
 
 template <typename Real>
 bool scan_real_number(const char* text, Real& value) {
-  if (scan_short_real_number(text, value)) return true;
   const char* p = skip_scan_space(text);
   const bool negative = take_sign(p);
   Real magnitude;
