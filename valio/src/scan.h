@@ -16,8 +16,8 @@ bool scan_real(const char* text, double& value);
 
 // The scan_real of a reply that is a short plain decimal ("60", "-0.75", "1234.5", at most 19
 // digits with no exponent and no comma after its integer digits), the commonest, in a few steps;
-// false, having stored nothing, for any other. scan_real itself reads every reply the long way,
-// so that a reply this declines is not tried twice: a caller tries this first.
+// false, having stored nothing, for any other. scan_real does not try this reading itself, so
+// that a reply this declines is not read so twice: a caller tries this first.
 bool scan_short_real(const char* text, float& value);
 bool scan_short_real(const char* text, double& value);
 
