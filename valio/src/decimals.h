@@ -68,9 +68,10 @@ bool fixed_in_one_step(const ShortestDigits& digits, int integer_digits, double 
 
 // The text of the number fixed_in_one_step finds, for an integer part of one to three digits
 // (an engineering mantissa's), copied straight from the digits where they need no arithmetic:
-// all of them kept (up to eight places), or the rounding at nine places carrying no further than
-// the ninth with nothing close to call. Returns its size, or 0, writing nothing to rely on, where
-// that does not apply. Writes up to kCopiedNumberRoom bytes at `out`, past the text's end too.
+// all of them kept (up to eight places), or, with nothing close to call, the rounding at nine
+// places where it carries no further than the ninth, or the truncation there where the ninth is
+// a zero. Returns its size, or 0, writing nothing to rely on, where that does not apply. Writes
+// up to kCopiedNumberRoom bytes at `out`, past the text's end too.
 inline constexpr std::size_t kCopiedNumberRoom = 1 + 3 + 1 + 16;
 std::size_t copy_in_one_step(const ShortestDigits& digits, int integer_digits, double margin,
                              char* out);
