@@ -18,10 +18,7 @@
 namespace valio::detail {
 namespace {
 
-constexpr double kOneStepMargin = 4e-10;   // the ninth-place rounding, 5e-10 off at most, lands
-constexpr double kFewPlacesMargin = 4e-9;  // 1e-8 less it leaves the tolerance and the margin
 constexpr int kNinthPlace = 9;
-constexpr int kMostPlaces = 25;
 
 // A number's decimals at the ninth place: `units` of 10^-9, and below them `rest` of `place`
 // units of 10^-places (`unit` is 10^-places).
@@ -202,9 +199,8 @@ bool fixed_on_ninth_place(bool negative, std::uint64_t ninth, std::uint64_t rest
 
 }  // namespace
 
-bool fixed_with_every_digit(const ShortestDigits& digits, int integer_digits, FixedNumber& out) {
+void fixed_with_every_digit(const ShortestDigits& digits, int integer_digits, FixedNumber& out) {
   const int places = digits.count - integer_digits;
-  if (places > kNinthPlace) return false;
   // The integer fits 64 bits, so its text fits kFixedNumberCapacity.
   VALIO_CHECK_BOUND(integer_digits <= kGreatestIntegerPowerOfTen);
   out.negative = digits.negative;
@@ -212,19 +208,15 @@ bool fixed_with_every_digit(const ShortestDigits& digits, int integer_digits, Fi
   out.decimals = std::max(places, 0);
   out.decimal_units =
       static_cast<std::uint32_t>(digits_value(digits, integer_digits, digits.count));
-  return true;
 }
 
 bool fixed_in_one_step(const ShortestDigits& digits, int integer_digits, double margin,
                        FixedNumber& out) {
   const int places = digits.count - integer_digits;
-  // With eight places or fewer any fewer decimals drop a digit that is not zero (the last is
-  // not): the rounding moves the number by 1e-8 at least, and lands far outside the tolerance
-  // for a margin up to kFewPlacesMargin. All the places are kept, and they read back.
   if (places < kNinthPlace) {
-    return margin <= kFewPlacesMargin && fixed_with_every_digit(digits, integer_digits, out);
+    fixed_with_every_digit(digits, integer_digits, out);
+    return true;
   }
-  if (!one_step_margin(margin) || places > kMostPlaces) return false;
   // The integer and nine decimals, and the digits below them, read apart: no division.
   const int ninth_end = integer_digits + kNinthPlace;
   const std::uint64_t ninth = digits_value(digits, 0, ninth_end);
@@ -237,9 +229,6 @@ bool fixed_in_one_step(const ShortestDigits& digits, int integer_digits, double 
 std::size_t copy_in_one_step(const ShortestDigits& digits, int integer_digits, double margin,
                              char* out) {
   constexpr int kMostIntegerDigits = 3;
-  if (integer_digits < 1 || integer_digits > kMostIntegerDigits || margin > kFewPlacesMargin) {
-    return 0;
-  }
   const char* d = digits.digits();
   const int places = digits.count - integer_digits;
   char* p = out;
@@ -258,7 +247,6 @@ std::size_t copy_in_one_step(const ShortestDigits& digits, int integer_digits, d
     // neighbours there end in a zero (fewer decimals) and it carries no further. A ninth decimal
     // of 0: the truncation there, its trailing zeros gone, whichever way the rest rounds, as
     // either the rounding or its neighbour on the number's side ends in that zero.
-    if (!one_step_margin(margin)) return 0;
     const int ninth = d[integer_digits + kNinthPlace - 1] - '0';
     const int rest_digits = places - kNinthPlace;  // at most 7: 17 digits, one before the point
     if (rest_digits == 0) {
@@ -300,7 +288,6 @@ std::size_t copy_in_one_step(const ShortestDigits& digits, int integer_digits, d
 
 bool fixed_from_scaled(bool negative, double scaled, double margin, FixedNumber& out) {
   VALIO_CHECK_BOUND(scaled >= 0 && scaled < kScaledBelow);
-  if (!one_step_margin(margin)) return false;
   // What lies below the ninth place, as a fraction of 2^32: a truncation by 2^-32 of a 10^-9
   // unit, far inside the margin.
   constexpr double kRestScale = 0x1p32;
@@ -308,10 +295,6 @@ bool fixed_from_scaled(bool negative, double scaled, double margin, FixedNumber&
   const auto rest = static_cast<std::uint64_t>((scaled - static_cast<double>(ninth)) * kRestScale);
   return fixed_on_ninth_place(negative, ninth, rest, std::uint64_t{1} << 32,
                               ten_to_the(-kNinthPlace) / kRestScale, margin, out);
-}
-
-bool one_step_margin(double margin) {
-  return margin < kOneStepMargin;
 }
 
 namespace {
@@ -337,18 +320,18 @@ bool fixed_by_exact_search(double value, FixedNumber& out) {
   const int shift = 1075 - biased;    // value = ±m × 2^-shift
   constexpr int kLeastShift = 20;     // below 2^33: m × 10^9 / 2^shift fits 64 bits
   constexpr int kGreatestShift = 63;  // from 2^-11: what a text lies off the value fits 64 bits
-  if (biased == 0 || shift < kLeastShift || shift > kGreatestShift) return false;
+  if (shift < kLeastShift || shift > kGreatestShift) return false;  // a subnormal's shift is 1075
   const std::uint64_t m = (bits & (kHidden - 1)) | kHidden;
   // A text reads back as the double k gaps of 2^-shift away, and lands when k × gap is below the
-  // tolerance: when |k| is at most `most`. Within that many gaps of a power of two, where the
-  // gaps change, the search takes the long way.
+  // tolerance: when |k| is at most `most`, the floor of tolerance / gap. The gap is a power of
+  // two, so the quotient is exact, and it is no integer: the double 1e-9 is an odd multiple of
+  // 2^-82, and the shift is below 82.
   double gap;
   const std::uint64_t gap_bits = static_cast<std::uint64_t>(1023 - shift) << kSignificandBits;
   std::memcpy(&gap, &gap_bits, sizeof gap);
-  auto most = static_cast<std::uint64_t>(kTolerance / gap);
-  while (static_cast<double>(most + 1) * gap < kTolerance) ++most;
-  while (most > 0 && static_cast<double>(most) * gap >= kTolerance) --most;
-  if (m - kHidden <= most + 1 || 2 * kHidden - m <= most + 2) return false;
+  const auto most = static_cast<std::uint64_t>(kTolerance / gap);
+  // Nothing is lost beside a power of two, where the gap on the far side differs: no text lands
+  // or is taken to land across it (docs/decimals.md, F5).
   for (int p = 0; p <= kNinthPlace; ++p) {
     const std::uint64_t scale = integer_ten_to_the(p);
     const Unsigned128 exact = static_cast<Unsigned128>(m) * scale;
@@ -371,10 +354,7 @@ bool fixed_by_exact_search(double value, FixedNumber& out) {
 }
 
 int one_step_decimals(Fraction fraction, double margin) {
-  if (fraction.places > kMostPlaces) return kUndecided;
-  if (fraction.places < kNinthPlace) {
-    return margin <= kFewPlacesMargin ? fraction.places : kUndecided;
-  }
+  if (fraction.places < kNinthPlace) return fraction.places;
   if (!one_step_margin(margin)) return kUndecided;
   const std::uint64_t place = integer_ten_to_the(fraction.places - kNinthPlace);
   return choose_decimals(

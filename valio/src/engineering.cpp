@@ -155,6 +155,7 @@ std::size_t put_form(const FixedNumber& mantissa, int exponent, char* out) {
 // How far the mantissa that to_multiple_of_three scales in floating point, and the text it reads
 // back, may lie from the exact one: a few roundings of a number below 1000, about 1e-12, with room.
 constexpr double kScalingMargin = 1e-11;
+static_assert(one_step_margin(kScalingMargin), "the one step decides within the margin");
 
 // The engineering form of a normal double from its own shortest scientific digits, the point moved
 // right by the exponent modulo 3: the same text as write_engineering's, for the scaled mantissa

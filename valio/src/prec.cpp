@@ -281,7 +281,8 @@ bool fixed_the_short_way(double value, FixedNumber& number) {
   }
   if (lands_with_every_digit(gap)) {
     const ShortestDigits digits = shortest_scientific_digits(value);
-    return fixed_with_every_digit(digits, digits.exponent + 1, number);
+    fixed_with_every_digit(digits, digits.exponent + 1, number);
+    return true;
   }
   return fixed_by_exact_search(value, number);
 }
