@@ -26,12 +26,6 @@ struct Scaled {
   std::int16_t exponent;
 };
 
-// floor(log10 a) by the C library. `a` is finite and non-zero, so the result lies in [-324, 308]
-// and fits.
-std::int16_t logarithm_exponent(double a) {
-  return static_cast<std::int16_t>(std::floor(std::log10(a)));
-}
-
 // floor(b × log10 2) for a binary exponent b of a double: 78913 / 2^18 is log10 2 closely enough
 // for |b| up to 1650 (Ryū's log10Pow2: U. Adams, "Ryū: Fast Float-to-String Conversion", PLDI
 // 2018); for a negative b the floor of the same fraction, as b × 78913 / 2^18 is never an integer.
@@ -41,26 +35,28 @@ int decimal_exponent_of_power_of_two(int b) {
   return product >= 0 ? product / kScale : -((-product + kScale - 1) / kScale);
 }
 
-// b such that a normal `a` lies in [2^b, 2^(b+1)).
+// b such that a finite non-zero `a` lies in [2^b, 2^(b+1)); a subnormal is first scaled by 2^64,
+// exactly, into the normal range.
 int binary_exponent(double a) {
+  constexpr double kSubnormalScale = 0x1p64;
+  const bool subnormal = a < std::numeric_limits<double>::min();
+  const double normal = subnormal ? a * kSubnormalScale : a;
   std::uint64_t bits;
-  std::memcpy(&bits, &a, sizeof bits);
-  return static_cast<int>((bits >> 52) & 0x7ff) - 1023;
+  std::memcpy(&bits, &normal, sizeof bits);
+  return static_cast<int>((bits >> 52) & 0x7ff) - 1023 - (subnormal ? 64 : 0);
 }
 
-// floor(log10 a) as logarithm_exponent gives it, mostly without the logarithm. A normal a lies in
-// [2^b, 2^(b+1)), which spans at most one power of ten: one comparison settles the exponent.
-// Within a relative 2^-30 of a power of ten log10 itself is asked, for there it may round to the
-// integer, and pow's powers may lie an ulp off the true ones. Further away log10 is far more
-// accurate than the distance to the next integer, so its floor is the exponent found.
+// The floor of the base-10 logarithm of a finite non-zero `a`, as the greatest k with
+// a >= ten_to_the(k): exact comparisons with the table's powers, so the same on every host.
+// [2^b, 2^(b+1)) spans at most one power of ten, so one comparison settles it from
+// floor(b × log10 2), whose power lies at or below 2^b, and so does the table's rounding of it
+// (2^b is a double). Where the result differs from the true floor, a lies beside a power of ten
+// (a table entry rounded down, or a few ulps from the power), the exponent is one off, and the
+// mantissa lies within a few ulps of 1, 10, 100 or 1000, with no close call at the tolerance: the
+// ×10 steps of to_multiple_of_three end on the same form (docs/decimals.md, E3).
 std::int16_t decimal_exponent(double a) {
-  if (a < std::numeric_limits<double>::min()) return logarithm_exponent(a);  // few digits there
   int k = decimal_exponent_of_power_of_two(binary_exponent(a));
   if (a >= ten_to_the(k + 1)) ++k;
-  constexpr double kNear = 0x1p-30;
-  if (a >= ten_to_the(k + 1) * (1 - kNear) || a <= ten_to_the(k) * (1 + kNear)) {
-    return logarithm_exponent(a);
-  }
   return static_cast<std::int16_t>(k);
 }
 
