@@ -1,117 +1,64 @@
 // SPDX-License-Identifier: MIT
-// The fixed decimals the precision search gives a real, and the number rounded to them: found in
-// one step from a number that lies close to it (its shortest digits, an engineering mantissa's,
-// or its product with 10^9), or by the plain search worked exactly from the double's bits.
-// Integer arithmetic throughout, no text formatted or read back: each step is a few operations.
-// Each route's precondition and margin, and why the margin is enough: docs/decimals.md.
+// How the decimals of a double under a bare 'f' are found: the routes, each with the one
+// precondition that lets it answer as the precision search would, and the one function that
+// chooses among them. The algorithms are apart: one_step.h, exact_search.h, and the shortest
+// search in prec.cpp. Each route's precondition and margin, and why the margin is enough:
+// docs/decimals.md.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
+#include <cmath>
+
+#include "fixed_number.h"
 
 namespace valio::detail {
 
 // How near a text must read back to the value for its precision to do: the search's one rule.
 inline constexpr double kTolerance = 1e-9;
 
-// The shortest scientific digits of a finite double, those of std::to_chars: `count` digits (1 to
-// 17, no trailing zero unless it is zero), the first worth 10^exponent. They are kept in the
-// text to_chars wrote, made contiguous by moving the first digit onto the point, with room to
-// read a word past the last.
-struct ShortestDigits {
-  bool negative = false;
-  int count = 1;
-  int exponent = 0;
-  int first = 0;  // where the digits start in `text`
-  char text[32];
+// The most decimals a text the search finds landing has; beyond, the search answers 10.
+inline constexpr int kNinthPlace = 9;
 
-  const char* digits() const { return text + first; }
-};
-
-ShortestDigits shortest_scientific_digits(double value);
-
-// The part of a number below its point: `units` of 10^-places (places up to 25, units below
-// 10^17 when places passes 17), with no trailing zero, as a shortest text's digits never have.
-struct Fraction {
-  std::uint64_t units = 0;
-  int places = 0;
-};
-
-// The widest margin at which the one step decides anything at nine places or more: the rounding
-// at the ninth place, 5e-10 off at most, then always lands.
-inline constexpr double kOneStepMargin = 4e-10;
-
-constexpr bool one_step_margin(double margin) {
-  return margin < kOneStepMargin;
+// A bound on the gaps between the reals round `value` (floats when `single`): the gap is between
+// half of it and it.
+inline double gap_bound(double value, bool single) {
+  return std::fabs(value) * (single ? 0x1p-23 : 0x1p-52);
 }
 
-// The one step's rule for fewer than nine places, which needs no margin: any fewer decimals drop
-// a digit that is not zero (the last is not), at the eighth place or before, and move the number
-// by 1e-8 at least. A real that lies, with every text's reading back, within 9e-9 less the
-// tolerance of the number then lands only when all of them are kept. Every caller's real does:
-// the precision search's lies within the gap bound g of its shortest text (both roundings are
-// within half a gap), and it asks only where g is below 4 times the tolerance (elsewhere every
-// digit lands, with no step); an engineering mantissa lies within kScalingMargin of its digits.
+// How far the value may lie from its shortest text, and the text's roundings from the value's,
+// with room.
+inline double shortest_margin(double gap) {
+  return 4 * gap + 1e-15;
+}
 
-// What the search finds for a real that lies within `margin` of the number whose decimals are
-// `fraction` (as above below nine places; from nine places to 18, those the search reads): the
-// least precision from 0 to 9 whose rounding lands within the tolerance, or kUndecided when one
-// of the roundings lies too close to the tolerance to call from the digits, or the margin is not
-// a one-step margin.
-inline constexpr int kUndecided = -1;
-int one_step_decimals(Fraction fraction, double margin);
+// Where the gaps pass four times the tolerance, no rounding to fewer digits than the shortest
+// text's lands, and every precision that keeps them all does.
+inline bool lands_with_every_digit(double gap) {
+  return gap / 4 >= kTolerance;
+}
 
-// A number rounded to `decimals` (0 to 9) places: its decimals as an integer.
-struct FixedNumber {
-  bool negative = false;
-  std::uint64_t integer = 0;
-  std::uint32_t decimal_units = 0;
-  int decimals = 0;
+// "%.0f" of a value below the tolerance, '0' or '-0', reads back as zero, within the tolerance of
+// it: such a value needs no digits looked at.
+inline bool below_tolerance(double value) {
+  return std::fabs(value) < kTolerance;
+}
+
+// The routes, in the order their preconditions are tried (docs/decimals.md, F0 to F6).
+enum class FixedRoute {
+  zero,             // F0 |v| below the tolerance: "0" or "-0"
+  huge_integer,     // F1 a double from 2^64: its shortest fixed text, an integer
+  integer,          // F2 a double from 2^53 below 2^64, F2' an integer below 2^53: no decimals
+  scaled,           // F3 a double whose margin is a one-step margin: the one step on v × 10^9
+  every_digit,      // F4 a double whose gaps pass four times the tolerance: its shortest digits
+  exact_search,     // F5 a double in the exact search's range: the search in integers
+  shortest_search,  // F6 any other finite real, and every float: the search on its shortest text
 };
 
-// The digits with the point after the first `integer_digits` of them (none or fewer: zeros come
-// after the point first; more than there are: zeros fill in before it, and the integer must fit
-// 64 bits, which every build checks), as they stand. They leave at most nine decimals at every
-// caller: the one step's below nine places, and from about 1.8e7 on (where the gaps pass four
-// times the tolerance) a double's 17 digits at most, eight or more of them before the point.
-void fixed_with_every_digit(const ShortestDigits& digits, int integer_digits, FixedNumber& out);
+// The route for a finite `value` (a float when `single`).
+FixedRoute fixed_route(double value, bool single);
 
-// The same number with the decimals the search finds for a real that lies within `margin` (a
-// one-step margin, as kScalingMargin is) of it, found in one step, and rounded to them as "%.pf"
-// rounds the real; for an integer part of one to three digits (at most 16 places). False, with
-// nothing to trust in `out`, when a precision or the rounding is too close to call from the
-// digits.
-bool fixed_in_one_step(const ShortestDigits& digits, int integer_digits, double margin,
-                       FixedNumber& out);
-
-// The text of the number fixed_in_one_step finds, for the same integer part and margin (an
-// engineering mantissa's), copied straight from the digits where they need no arithmetic:
-// all of them kept (up to eight places), or, with nothing close to call, the rounding at nine
-// places where it carries no further than the ninth, or the truncation there where the ninth is
-// a zero. Returns its size, or 0, writing nothing to rely on, where that does not apply. Writes
-// up to kCopiedNumberRoom bytes at `out`, past the text's end too.
-inline constexpr std::size_t kCopiedNumberRoom = 1 + 3 + 1 + 16;
-std::size_t copy_in_one_step(const ShortestDigits& digits, int integer_digits, double margin,
-                             char* out);
-
-// The same for a real known as `scaled`, its magnitude times 10^9 as a double below kScaledBelow
-// (so its integer part converts exactly), where scaled / 10^9 lies within `margin` (a one-step
-// margin) of the magnitude: no digits of the real are needed, only the product.
-inline constexpr double kScaledBelow = 0x1p52;
-bool fixed_from_scaled(bool negative, double scaled, double margin, FixedNumber& out);
-
-// The plain search itself (the least precision p up to 9 whose "%.pf" text reads back within the
-// tolerance), worked exactly in integers from the double's own bits, and the number rounded to
-// it: for a normal double from 2^-11 to below 2^33 in magnitude, where every step fits 128 bits.
-// False outside that range, or when no precision up to 9 lands.
-bool fixed_by_exact_search(double value, FixedNumber& out);
-
-// "-123.45": the sign, the integer, the point and the decimals when there are any. Returns the
-// size; `out` has room for kFixedNumberCapacity.
-inline constexpr std::size_t kFixedNumberCapacity = 1 + 20 + 6 + 1 + 9;
-std::size_t write_fixed_number(const FixedNumber& number, char* out);
-
-// The same with a comma between groups of three integer digits ("-1,234.5").
-std::size_t write_grouped_fixed_number(const FixedNumber& number, char* out);
+// The number the route F2 to F5 finds for a finite double, rounded to its decimals; a scaled
+// route that leaves the choice undecided goes on to the exact search where that applies. False,
+// with nothing to trust in `number`, when the shortest search must answer (and for F0, F1).
+bool fixed_number_by_route(FixedRoute route, double value, FixedNumber& number);
 
 }  // namespace valio::detail

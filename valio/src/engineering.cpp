@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "bounds.h"
-#include "decimals.h"
+#include "one_step.h"
 #include "prec.h"
 #include "real_chars.h"
 #include "ten_to_the.h"

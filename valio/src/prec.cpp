@@ -13,8 +13,10 @@
 
 #include "bounds.h"
 #include "decimals.h"
+#include "fixed_number.h"
 #include "grouping.h"
 #include "integer_powers.h"
+#include "one_step.h"
 #include "prec.h"
 #include "real_chars.h"
 #include "ten_to_the.h"
@@ -123,28 +125,11 @@ Rounding round_shortest(const PrecisionDigits& d, std::uint64_t kept, int n) {
   return {static_cast<double>(up ? unit - rest : rest) * d.unit, kept + (up ? 1 : 0)};
 }
 
-// The one-step decimals of decimals.h, from the first 18 decimals of a shortest fixed text.
+// The one-step decimals of one_step.h, from the first 18 decimals of a shortest fixed text.
 int fixed_one_step_decimals(const PrecisionDigits& d, double margin) {
   const int places = std::min(d.needed, kDigits);
-  return detail::one_step_decimals(Fraction{d.first / power_of_ten(kDigits - places), places},
-                                   margin);
-}
-
-// A bound on the gaps between the reals round `value` (floats when `single`).
-double gap_bound(double value, bool single) {
-  return std::fabs(value) * (single ? 0x1p-23 : 0x1p-52);
-}
-
-// Where the gaps pass four times the tolerance, no rounding to fewer digits than the shortest
-// text's lands, and every precision that keeps them all does.
-bool lands_with_every_digit(double gap) {
-  return gap / 4 >= kTolerance;
-}
-
-// How far the value may lie from its shortest text, and the text's roundings from the value's,
-// with room.
-double shortest_margin(double gap) {
-  return 4 * gap + 1e-15;
+  return detail::one_step_decimals(
+      FixedNumber{false, 0, d.first / power_of_ten(kDigits - places), places}, margin);
 }
 
 // What the plain search (format at each precision, read back, compare) gives for a finite value
@@ -237,54 +222,11 @@ std::size_t write_fixed(double value, const Shortest& s, const PrecisionDigits& 
       real_to_chars(out, out + kFixedTextCapacity, value, std::chars_format::fixed, p).ptr - out);
 }
 
-// "%.0f" of a value below the tolerance, '0' or '-0', reads back as zero, within the tolerance of
-// it: such a value needs no digits looked at.
-bool below_tolerance(double value) {
-  return std::fabs(value) < kTolerance;
-}
-
 std::size_t write_zero(double value, char* out) {
   std::size_t n = 0;
   if (std::signbit(value)) out[n++] = '-';
   out[n++] = '0';
   return n;
-}
-
-// Below 2^53 every double's shortest fixed text is its shortest scientific digits with the point
-// placed (std::to_chars writes it so); from 2^53 on a double is an integer, and its shortest
-// fixed text is that integer exactly.
-constexpr double kExactIntegersFrom = 0x1p53;
-constexpr double kIntegersFitFrom = 0x1p64;
-
-// search_fixed_precision's answer and number for a double from the tolerance to below 2^64:
-// from 2^53 on the integer itself; below, found in one step from the product with 10^9 where the
-// margin is narrow enough (the product lies within half a gap of the exact one, which the margin
-// holds many times over), from the shortest scientific digits where they all land, and by the
-// plain search worked exactly where neither decides. False when the search needs the long way.
-bool fixed_the_short_way(double value, FixedNumber& number) {
-  const double magnitude = std::fabs(value);
-  if (magnitude >= kExactIntegersFrom) {
-    if (!(magnitude < kIntegersFitFrom)) return false;
-    number = {value < 0, static_cast<std::uint64_t>(magnitude), 0, 0};
-    return true;
-  }
-  // An integer below 2^53 (a default such as 60 or 1,000) is its own text, with no decimals.
-  const auto integer = static_cast<std::int64_t>(magnitude);
-  if (static_cast<double>(integer) == magnitude) {
-    number = {value < 0, static_cast<std::uint64_t>(integer), 0, 0};
-    return true;
-  }
-  const double gap = gap_bound(value, false);
-  const double margin = shortest_margin(gap);
-  if (one_step_margin(margin) && fixed_from_scaled(value < 0, magnitude * 1e9, margin, number)) {
-    return true;
-  }
-  if (lands_with_every_digit(gap)) {
-    const ShortestDigits digits = shortest_scientific_digits(value);
-    fixed_with_every_digit(digits, digits.exponent + 1, number);
-    return true;
-  }
-  return fixed_by_exact_search(value, number);
 }
 
 // The real letter of the spec's conversion (see deciding_real_letter_at), or 0.
@@ -302,9 +244,10 @@ int search_precision(double value, bool single, char letter) {
   switch (letter) {
     case 'f':
     case 'F': {
-      if (below_tolerance(value)) return 0;
+      const FixedRoute route = fixed_route(value, single);
+      if (route == FixedRoute::zero) return 0;
       FixedNumber number;
-      if (!single && fixed_the_short_way(value, number)) return number.decimals;
+      if (fixed_number_by_route(route, value, number)) return number.decimals;
       write_shortest(value, single, std::chars_format::fixed, s);
       return shortest_search(value, single, std::chars_format::fixed, fixed_digits(s));
     }
@@ -332,8 +275,9 @@ std::size_t search_fixed_precision(double value, bool single, char* out, std::si
 }
 
 std::size_t grouped_fixed_text(double value, char* out) {
-  if (below_tolerance(value)) return write_zero(value, out);
-  if (std::fabs(value) >= kIntegersFitFrom) {
+  const FixedRoute route = fixed_route(value, false);
+  if (route == FixedRoute::zero) return write_zero(value, out);
+  if (route == FixedRoute::huge_integer) {
     // No decimals: the whole shortest fixed text is the integer part.
     char digits[kFixedTextCapacity];
     const std::size_t n = static_cast<std::size_t>(
@@ -342,7 +286,7 @@ std::size_t grouped_fixed_text(double value, char* out) {
     return copy_grouped(digits, n, n, out);
   }
   FixedNumber number;
-  return fixed_the_short_way(value, number) ? write_grouped_fixed_number(number, out) : 0;
+  return fixed_number_by_route(route, value, number) ? write_grouped_fixed_number(number, out) : 0;
 }
 
 }  // namespace detail
