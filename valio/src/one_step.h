@@ -2,7 +2,8 @@
 // The decimals the precision search gives a real, and the number rounded to them, found in one
 // step from a number that lies close to it: its shortest digits, an engineering mantissa's, or
 // its product with 10^9. Integer arithmetic throughout, no text formatted or read back: each
-// step is a few operations. Why a margin is enough: docs/decimals.md (F3, F6, E1, E2).
+// step is a few operations; and a number's shortest digits as they stand, where every digit lands.
+// Why a margin is enough: docs/decimals.md (F3, F4, F6, E1, E2).
 #pragma once
 
 #include <cstddef>
