@@ -270,6 +270,29 @@ TEST(DifferentialTest, PowersOfTwoAndTheirNeighbours) {
   }
 }
 
+// Within the tolerance of a power of two from 2^-11 to 2^33, where the gaps on either side differ
+// and a text across the power could read back on the other side's spacing: the exact search
+// takes these values too.
+TEST(DifferentialTest, ValuesWithinTheToleranceOfAPowerOfTwo) {
+  std::mt19937_64 rng(20270103);
+  Comparison comparison;
+  for (int k = -11; k <= 33; ++k) {
+    const double power = std::ldexp(1.0, k);
+    const double gap_above = std::ldexp(1.0, k - 52);
+    // The most gaps above the power within the tolerance, and a few more.
+    const auto reach = static_cast<std::uint64_t>(1e-9 / gap_above) + 3;
+    for (int i = 0; i < 100; ++i) {
+      // Half of them within 64 gaps of the power, where the spacing changes.
+      const std::uint64_t span = i % 2 == 0 ? reach : 64;
+      const auto gaps = static_cast<double>(rng() % (span + 1));
+      const double v = i % 4 < 2 ? power + gaps * gap_above : power - gaps * gap_above / 2;
+      comparison.check(v, "lf", "le", "lg", i % 8 == 0);
+      comparison.check(-v, "lf", "le", "lg", false);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
 // Where the decimals found in one step from the shortest digits could go wrong: a value moved by
 // about the tolerance or by half a unit in the ninth place from a short decimal, so that the
 // rounding at nine places, its neighbours and the tolerance all come close; the short decimals
