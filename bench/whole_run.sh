@@ -4,7 +4,7 @@
 # with printf and scanf, in two pairs:
 #
 #   static   the static-pie release binary against the C program as it is normally linked
-#            (goal: at most 1.0, since the static binary has no dynamic loading to do);
+#            (goal: at most 0.9, since the static binary has no dynamic loading to do);
 #   default  the default build against the C program linked with the same shared libraries
 #            (goal: at most 1.05). The list is read from the default build's NEEDED entries, so
 #            it follows the program: libm, libc and whatever else it comes to link.
@@ -100,7 +100,7 @@ for round in $(seq "$rounds"); do
     "$(time_pair "$round" "$steamhp" "$linked_baseline")" | tee -a "$work/rounds"
 done
 echo "median ratios over $rounds rounds of $runs runs each:"
-printf '  static-pie steamhp / C program:                  %s  (goal at most 1.0)\n' \
+printf '  static-pie steamhp / C program:                  %s  (goal at most 0.9)\n' \
   "$(awk '{ print $5 }' "$work/rounds" | median)"
 printf '  default steamhp / C program with its libraries:  %s  (goal at most 1.05)\n' \
   "$(awk '{ print $9 }' "$work/rounds" | median)"
