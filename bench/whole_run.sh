@@ -68,6 +68,21 @@ linked_baseline=$work/dialogue_baseline_linked
 [ "$(needed "$linked_baseline")" = "$libraries" ] ||
   fail "the C program did not get the libraries of $steamhp: $(needed "$linked_baseline" | xargs)"
 
+# Each program runs from a copy made here, so that all four files are written alike. How a file
+# was written shows in the times of the programs started from it: written in small pieces, as
+# the linker writes its output (or dd bs=4k), the default build ran 4 to 5 % slower and the
+# static release about 12 % slower than the same bytes written by cp or dd bs=1M, presumably
+# from the page cache keeping them in small pages; the small C program ran as fast either way.
+copy_of() {
+  mkdir "$work/$1"
+  cp "$2" "$work/$1/"
+  echo "$work/$1/${2##*/}"
+}
+steamhp=$(copy_of default "$steamhp")
+static_steamhp=$(copy_of static "$static_steamhp")
+baseline=$(copy_of c "$baseline")
+linked_baseline=$(copy_of c+libs "$linked_baseline")
+
 # All must write the same dialogue, or the comparison means nothing.
 printf '\n\n\n\n\n' >"$work/replies"
 "$baseline" <"$work/replies" >"$work/expected"
