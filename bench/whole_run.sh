@@ -4,7 +4,7 @@
 # with printf and scanf, in two pairs:
 #
 #   static   the static-pie release binary against the C program as it is normally linked
-#            (goal: at most 1.0, since the static binary has no dynamic loading to do);
+#            (goal: at most 0.9, since the static binary has no dynamic loading to do);
 #   default  the default build against the C program linked with the same shared libraries
 #            (goal: at most 1.05). The list is read from the default build's NEEDED entries, so
 #            it follows the program: libm, libc and whatever else it comes to link.
@@ -68,6 +68,21 @@ linked_baseline=$work/dialogue_baseline_linked
 [ "$(needed "$linked_baseline")" = "$libraries" ] ||
   fail "the C program did not get the libraries of $steamhp: $(needed "$linked_baseline" | xargs)"
 
+# Each program runs from a copy made here, so that all four files are written alike. How a file
+# was written shows in the times of the programs started from it: written in small pieces, as
+# the linker writes its output (or dd bs=4k), the default build ran 4 to 5 % slower and the
+# static release about 12 % slower than the same bytes written by cp or dd bs=1M, presumably
+# from the page cache keeping them in small pages; the small C program ran as fast either way.
+copy_of() {
+  mkdir "$work/$1"
+  cp "$2" "$work/$1/"
+  echo "$work/$1/${2##*/}"
+}
+steamhp=$(copy_of default "$steamhp")
+static_steamhp=$(copy_of static "$static_steamhp")
+baseline=$(copy_of c "$baseline")
+linked_baseline=$(copy_of c+libs "$linked_baseline")
+
 # All must write the same dialogue, or the comparison means nothing.
 printf '\n\n\n\n\n' >"$work/replies"
 "$baseline" <"$work/replies" >"$work/expected"
@@ -100,7 +115,7 @@ for round in $(seq "$rounds"); do
     "$(time_pair "$round" "$steamhp" "$linked_baseline")" | tee -a "$work/rounds"
 done
 echo "median ratios over $rounds rounds of $runs runs each:"
-printf '  static-pie steamhp / C program:                  %s  (goal at most 1.0)\n' \
+printf '  static-pie steamhp / C program:                  %s  (goal at most 0.9)\n' \
   "$(awk '{ print $5 }' "$work/rounds" | median)"
 printf '  default steamhp / C program with its libraries:  %s  (goal at most 1.05)\n' \
   "$(awk '{ print $9 }' "$work/rounds" | median)"

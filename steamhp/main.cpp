@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "csv.h"
 #include "dialogue.h"
@@ -79,9 +80,12 @@ int run_csv(const steamhp::CommandLine& command) {
   steamhp::CsvTable table(command.explain, command.settings);
   valio::console::write(table.header());
   steamhp::CsvText text;
-  char bytes[16384];
-  for (std::size_t n; (n = read_input(bytes, sizeof bytes)) > 0;) {
-    table.feed(std::string_view(bytes, n), text);
+  // On the heap: inlined into main, an array this size on the stack put four more pages of stack
+  // under the dialogue's calls too.
+  constexpr unsigned kReadSize = 16384;
+  std::vector<char> bytes(kReadSize);
+  for (std::size_t n; (n = read_input(bytes.data(), kReadSize)) > 0;) {
+    table.feed(std::string_view(bytes.data(), n), text);
     write_csv_text(text);
   }
   table.finish(text);
