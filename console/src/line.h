@@ -16,7 +16,8 @@ namespace valio::console::detail {
 // NUL-terminated when finished, without a '\r' that ends it.
 class LineTaker {
  public:
-  LineTaker(char* line, std::size_t cap) : line_(line), room_(cap - 1) {}
+  // `cap` is at least 1 by the Input contract; 0 keeps nothing rather than wrapping around.
+  LineTaker(char* line, std::size_t cap) : line_(line), room_(cap > 0 ? cap - 1 : 0) {}
 
   void keep(char c) {
     if (kept_ < room_) {
