@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "../support/stdout_to_file.h"
 #include "valio/valio.h"
@@ -130,6 +131,42 @@ TEST(ThreadsTest, ALongPromptLetsGoOfTheOutput) {
   }
   other.join();
   EXPECT_EQ(capture.text(), label + " [1] ? printf\nother = 7\n");
+}
+
+// Threads that ask for replies from one C stream at once each take whole lines, and every line
+// is taken once: a line is read in one locked operation, through the stream's own buffer.
+TEST(ThreadsTest, RepliesFromOneStreamAreTakenWholeAndOnce) {
+  constexpr int kThreads = 4;
+  constexpr int kRepliesPerThread = 5000;
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  // Lines of different lengths, so that a torn or doubled one reads as another value or none.
+  for (int i = 0; i < kThreads * kRepliesPerThread; ++i) std::fprintf(file, "%d.5\n", i);
+  std::rewind(file);
+
+  std::vector<std::vector<double>> taken(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([file, &replies = taken[t]] {
+      valio::console::FileInput input(file);
+      valio::console::StringOutput prompts;
+      for (int i = 0; i < kRepliesPerThread; ++i) {
+        double v = -1;
+        valio::VIN(input, prompts, "x", v, "lf", -1, "");
+        replies.push_back(v);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  std::fclose(file);
+
+  std::vector<double> all;
+  for (const std::vector<double>& replies : taken)
+    all.insert(all.end(), replies.begin(), replies.end());
+  std::sort(all.begin(), all.end());
+  std::vector<double> expected;
+  for (int i = 0; i < kThreads * kRepliesPerThread; ++i) expected.push_back(i + 0.5);
+  EXPECT_TRUE(all == expected) << "a reply line was torn, lost or taken twice";
 }
 
 }  // namespace

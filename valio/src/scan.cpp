@@ -243,11 +243,27 @@ struct ShortDecimalLimits<float> {
   static constexpr int kMostDecimals = 10;
 };
 
-// The digits at `p` read as an integer, modulo 2^64, and stepped over.
+// The value of a digit character, or above 9 for any other.
+unsigned digit_value(char c) {
+  return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+}
+
+// The digits at `p` read as an integer, modulo 2^64, and stepped over: two a step, as a pair
+// costs one multiplication of the whole and the second character is there to look at (the text
+// goes on at least to its NUL after a digit).
 std::uint64_t take_digits(const char*& p) {
   std::uint64_t digits = 0;
-  for (; is_digit(*p); ++p) digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
-  return digits;
+  for (;;) {
+    const unsigned first = digit_value(p[0]);
+    if (first > 9) return digits;
+    const unsigned second = digit_value(p[1]);
+    if (second > 9) {
+      ++p;
+      return digits * 10 + first;
+    }
+    digits = digits * 100 + (first * 10 + second);
+    p += 2;
+  }
 }
 
 constexpr int kMostShortDigits = 19;  // an integer of 19 digits fits 64 bits

@@ -13,26 +13,25 @@ bool holds_newline(std::string_view text) {
   return detail::contains(text, '\n');
 }
 
-// The value as `vpr` writes it after the label: a number or character, or a laid-out text.
-struct Value {
-  TypeCode code;
+// A number or character as `vpr` writes it after the label.
+struct NumberValue {
   ValueText number;
+
+  bool holds_newline() const { return valio::holds_newline(number.view()); }
+  void append_to(console::Message& message) const { message.append(number.view()); }
+};
+
+// A text as `vpr` lays it out after the label. Kept apart from NumberValue, so that a number's
+// call sets up only what a number needs.
+struct TextValue {
   TextLayout text;
 
-  // False when the spec is refused.
-  bool format(const void* address, const Spec& spec) {
-    return code == codes::kText ? layout_text(static_cast<const char*>(address), spec, text)
-                                : format_value(address, spec, number);
-  }
-
   bool holds_newline() const {
-    if (code != codes::kText) return valio::holds_newline(number.view());
     return valio::holds_newline(text.prefix) || valio::holds_newline(text.body) ||
            valio::holds_newline(text.suffix);
   }
 
   void append_to(console::Message& message) const {
-    if (code != codes::kText) return message.append(number.view());
     message.append(text.prefix);
     message.append_spaces(text.left_pad);
     message.append(text.body);
@@ -52,6 +51,7 @@ void report_unrecognised(console::Message& message, TypeCode code) {
 namespace {
 
 // The label and the value, already formatted when `formatted`, or else the refusal line.
+template <typename Value>
 bool compose_value(console::Message& message, std::string_view label, const Spec& spec,
                    const Value& value, bool formatted) {
   if (spec.refusal == Refusal::null_pointer) return false;
@@ -73,16 +73,19 @@ bool compose_value(console::Message& message, std::string_view label, const Spec
 
 bool compose_vpr(console::Message& message, std::string_view label, const void* address,
                  const Spec& spec) {
-  Value value;
-  value.code = spec.code;
-  const bool formatted = value.format(address, spec);
+  if (spec.code == codes::kText) {
+    TextValue value;
+    const bool formatted = layout_text(static_cast<const char*>(address), spec, value.text);
+    return compose_value(message, label, spec, value, formatted);
+  }
+  NumberValue value;
+  const bool formatted = format_value(address, spec, value.number);
   return compose_value(message, label, spec, value, formatted);
 }
 
 bool compose_vpr_view(console::Message& message, std::string_view label, std::string_view text,
                       const Spec& spec) {
-  Value value;
-  value.code = codes::kText;
+  TextValue value;
   const bool formatted = layout_view(text, spec, value.text);
   return compose_value(message, label, spec, value, formatted);
 }

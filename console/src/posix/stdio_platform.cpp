@@ -8,7 +8,27 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <string_view>
+
 namespace valio::console::platform {
+namespace {
+
+#if defined(__GLIBC__)
+// glibc's stream buffer, through the read pointers that its own getc_unlocked macro steps in
+// every program that calls it (struct _IO_FILE in <stdio.h>), so they are fixed by its ABI.
+struct GlibcBufferWindow {
+  static std::string_view held(FILE* stream) {
+    return {stream->_IO_read_ptr,
+            static_cast<std::size_t>(stream->_IO_read_end - stream->_IO_read_ptr)};
+  }
+  static void take(FILE* stream, std::size_t n) { stream->_IO_read_ptr += n; }
+};
+using BufferWindow = GlibcBufferWindow;
+#else
+using BufferWindow = detail::NoBufferWindow;
+#endif
+
+}  // namespace
 
 void prepare_standard_streams() {}
 
@@ -26,7 +46,8 @@ void flush_locked(FILE* stream) {
   fflush_unlocked(stream);
 }
 std::size_t read_line_locked(FILE* stream, char* line, std::size_t cap) {
-  return detail::take_stream_line(stream, line, cap, [](FILE* s) { return getc_unlocked(s); });
+  return detail::take_stream_line<BufferWindow>(stream, line, cap,
+                                                [](FILE* s) { return getc_unlocked(s); });
 }
 bool error_locked(FILE* stream) {
   return ferror_unlocked(stream) != 0;
