@@ -443,13 +443,13 @@
   }
 
   // A link opened: its options and replies, entered after the lines typed before the page had
-  // loaded.
+  // loaded. Without the mode it names, its replies would mean other things, so they are left out.
   async function openLink(fragment, typed = []) {
     const link = linkOf(fragment);
     setControls(link.options);
-    await modesIfNeeded();
+    const replies = (await modesIfNeeded()) ? link.replies : [];
     module ??= plain; // the first dialogue's, when it needs no mode
-    startDialogue([...link.replies, ...typed], takenOptions());
+    startDialogue([...replies, ...typed], takenOptions());
   }
 
   // A new fragment on the open page (typed into the address bar, or a link followed) runs its

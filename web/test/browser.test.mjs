@@ -2,8 +2,9 @@
 // The page in headless Chromium and in Firefox ESR (over WebDriver BiDi), served from
 // 127.0.0.1: run() against the native program's piped output, with --explain too; dialogues
 // typed, edited, pasted and recalled, read back from the page's text; the working shown under
-// them; the program's options as controls, against the program run with them; phone screens with no figure split across rows; the address that follows the dialogue and
-// short links; a note on replies with a comma; the footer's notices; a new build behind a server
+// them; the program's options and its other modes as controls, against the program run with
+// them, the modes' build fetched only when one is chosen; phone screens with no figure split
+// across rows; the address that follows the dialogue and short links; a note on replies with a comma; the footer's notices; a new build behind a server
 // that sends no cache header, and a visit without a network; colours, print, keyboard focus, the
 // screen reader's log and axe; Lighthouse's scores; the page's sizes and time to the first
 // prompt.
@@ -210,7 +211,8 @@ const buildOf = (site) =>
   /<meta name="build" content="(\w+)">/.exec(fs.readFileSync(path.join(site, 'index.html'), 'utf8'))[1];
 
 // A static server for a site on a free port of 127.0.0.1 (`server.root`, which a test may move
-// to another build), failing every request while `offline` is set and sending the WebAssembly
+// to another build), failing every request while `offline` is set, answering 404 for those that
+// `withheld` matches when that is set, and sending the WebAssembly
 // `slowWasm` ms late when that is set. By default it serves a file's
 // brotli or gzip copy to a browser that takes it and tells the browser to keep nothing; `plain`,
 // it serves as `python3 -m http.server` does: the file as it is, with its Last-Modified date and
@@ -228,6 +230,10 @@ function serve(root, { plain = false } = {}) {
   const server = http.createServer((request, response) => {
     if (server.offline) {
       request.socket.destroy();
+      return;
+    }
+    if (server.withheld?.test(request.url)) {
+      response.writeHead(404).end();
       return;
     }
     const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
@@ -572,6 +578,21 @@ for (const name of tested) {
         assert.equal(await shown.$eval('#working-text', (w) => w.textContent), nativeWorking(replies, args), args.join(' '));
       }
       assert.equal(await modesFetched(), true);
+      // Where the modes' build cannot be had (offline before any visit kept it), the page says so
+      // and keeps to the dialogue it has: a link's mode is not taken, nor its replies.
+      const context = await browser.createBrowserContext();
+      server.withheld = /steamhp-modes/;
+      try {
+        const without = await open(`${base}#mep=cards/60`, DESKTOP, context);
+        await waitForPrompt(without);
+        assert.match(await without.$eval('#status', (s) => s.textContent), /^The other modes could not be loaded: /);
+        assert.equal(await without.$eval('#mep', (c) => c.value), '');
+        assert.equal(await address(without), base);
+        assert.equal(await transcript(without), firstPromptText);
+      } finally {
+        server.withheld = undefined;
+        await context.close();
+      }
       // The refused card length: its reason, then the prompt again, whose reply the field takes.
       const refusal = typedText(modeCases[0][1], modeCases[0][0]);
       assert.match(refusal, /Head end card length \[3\.6 in\] \? 0\nRefused: [^\n]+\nHead end card length \[3\.6 in\] \? 3\.6\n/);
