@@ -12,6 +12,11 @@
 // serves the page's run(): the dialogue over given reply lines, its text collected as a pipe
 // would receive it (with --explain's text after it when asked). steamhp_reading tells the page
 // the figure a reply is read as, for its note on a comma.
+//
+// Built twice: steamhp.wasm, which the page loads first, runs the plain dialogue; with
+// STEAMHP_PAGE_MODES, steamhp-modes.wasm runs the other modes too (the pressure from cards, the
+// cut-off or the boiler, more cylinders, the tractive effort), and the page fetches it only when
+// one is chosen, so that they cost the first visit nothing.
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
@@ -26,6 +31,12 @@
 #include "dialogue.h"
 #include "explain.h"
 #include "units.h"
+#ifdef STEAMHP_PAGE_MODES
+#include "mode_dialogue.h"
+#include "mode_explain.h"
+#include "modes.h"
+#include "options.h"
+#endif
 
 // The page's side, in page.js. The bytes are copied out of the module's memory before it can
 // change.
@@ -104,6 +115,17 @@ bool set_efficiency(std::string_view value, steamhp::Settings& settings) {
   return true;
 }
 
+#ifdef STEAMHP_PAGE_MODES
+bool set_by_command_line(std::string_view, steamhp::Settings&) { return true; }
+
+// The command line read as the program reads it, over `arguments` after the program's name.
+steamhp::CommandLine command_line_of(const std::vector<std::string>& arguments) {
+  std::vector<const char*> argv{"steamhp"};
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  return steamhp::parse_command_line(static_cast<int>(argv.size()), argv.data());
+}
+#endif
+
 using steamhp::Acting;
 using steamhp::PowerUnit;
 using steamhp::Settings;
@@ -121,6 +143,12 @@ constexpr PageOption kPageOptions[] = {
     {"--acting=double", set<Acting, &Settings::acting, Acting::double_acting>},
     {"--acting=single", set<Acting, &Settings::acting, Acting::single_acting>},
     {"--efficiency=", set_efficiency},
+#ifdef STEAMHP_PAGE_MODES
+    // Their values, and how they go together, are the command line's to read (settings_of).
+    {"--mep=", set_by_command_line},
+    {"--cylinders=", set_by_command_line},
+    {"--tractive=", set_by_command_line},
+#endif
 };
 
 // Reads one option into `settings`; false when the page offers no such option or value.
@@ -137,20 +165,50 @@ bool read_option(std::string_view argument, Settings& settings) {
 
 // The settings that `size` bytes of options, one a line, choose, as the command line chooses
 // them (metric units give kW unless the power unit is given); `refused` the first option that is
-// none of the page's.
+// none of the page's. With the other modes, each option taken is read again by the program's own
+// reader with those taken before it, so that the values and pairings it refuses (--tractive with
+// --cylinders) are refused here too.
 Settings settings_of(const char* args, std::size_t size, std::string& refused) {
   Settings settings;
   bool power_given = false;
+#ifdef STEAMHP_PAGE_MODES
+  std::vector<std::string> taken;
+#endif
   const std::string_view text(args, size);
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t end = std::min(text.find('\n', at), text.size());
     const std::string_view argument = text.substr(at, end - at);
-    if (!read_option(argument, settings) && refused.empty()) refused = argument;
-    power_given = power_given || argument.compare(0, 8, "--power=") == 0;
     at = end + 1;
+    bool read = read_option(argument, settings);
+#ifdef STEAMHP_PAGE_MODES
+    taken.emplace_back(argument);
+    read = read && command_line_of(taken).action == steamhp::Action::dialogue;
+    if (!read) taken.pop_back();
+#endif
+    if (!read && refused.empty()) refused = argument;
+    power_given = power_given || argument.compare(0, 8, "--power=") == 0;
   }
   if (settings.units == UnitSystem::metric && !power_given) settings.power = PowerUnit::kw;
+#ifdef STEAMHP_PAGE_MODES
+  settings = command_line_of(taken).settings;
+#endif
   return settings;
+}
+
+// Runs the dialogue the settings choose on the console, and returns its working, the text
+// `steamhp --explain` writes after its results (nothing when it ended on a refused reply, and
+// with it the program, before any results).
+std::string run_dialogue_and_explain(const Settings& settings) {
+#ifdef STEAMHP_PAGE_MODES
+  if (steamhp::uses_modes(settings)) {
+    const steamhp::ModePlan plan = steamhp::plan_modes(settings);
+    steamhp::Answers answers;
+    if (!steamhp::run_mode_dialogue(plan, answers)) return {};
+    return steamhp::mode_explanation(plan, answers);
+  }
+#endif
+  const steamhp::Engine engine = steamhp::run_dialogue(settings);
+  return steamhp::explanation(engine, settings);
 }
 
 }  // namespace
@@ -173,16 +231,15 @@ EMSCRIPTEN_KEEPALIVE void steamhp_step(const char* lines, std::size_t size, cons
   const Settings settings = settings_of(args, args_size, refused);
   valio::console::StringOutput text;
   TypedLines typed(std::string(lines, size), text);
-  steamhp::Engine engine;
+  std::string working;
   {
     valio::console::Redirect screen(&text, &typed);
-    engine = steamhp::run_dialogue(settings);
+    working = run_dialogue_and_explain(settings);
   }
   if (typed.waited()) {
     page_stepped(text.text().data(), typed.written_at_wait(), false, nullptr, 0);
     return;
   }
-  const std::string working = steamhp::explanation(engine, settings);
   page_stepped(text.text().data(), text.text().size(), true, working.data(), working.size());
 }
 
@@ -202,8 +259,8 @@ EMSCRIPTEN_KEEPALIVE void steamhp_run(const char* replies, std::size_t size, con
   valio::console::StringInput lines(std::string(replies, size));
   {
     valio::console::Redirect pipe(&text, &lines);
-    const steamhp::Engine engine = steamhp::run_dialogue(settings);
-    if (explain) valio::console::write(steamhp::explanation(engine, settings));
+    const std::string working = run_dialogue_and_explain(settings);
+    if (explain) valio::console::write(working);
   }
   page_ran(text.text().data(), text.text().size());
 }

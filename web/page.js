@@ -207,6 +207,7 @@
   // of three digits, and as the end of the figure anywhere else. A phone's keypad may type one
   // for the decimal point, so a reply with a comma is followed by a note of the figure read.
   let module;
+  let plain; // steamhp.wasm's, once loaded
   function sayWhatWasRead(reply) {
     if (!reply.includes(',')) {
       note.textContent = '';
@@ -244,8 +245,7 @@
   const wasmUrl = document.querySelector('link[rel=preload][as=fetch]').href;
   let ranText = '';
   let dialogues = 0; // how many have started
-  const loaded = createSteamhp({
-    locateFile: (name) => (name.endsWith('.wasm') ? wasmUrl : name),
+  const hooks = {
     stepped: (bytes, ended, working) => {
       stepped = { text: decoder.decode(bytes), ended, working: decoder.decode(working) };
     },
@@ -258,7 +258,32 @@
     refused: (bytes) => {
       refusedText = decoder.decode(bytes);
     },
+  };
+  const located = (wasm) => ({
+    ...hooks,
+    locateFile: (name) => (name.endsWith('.wasm') ? wasm : name),
   });
+  const loaded = createSteamhp(located(wasmUrl));
+
+  // The other modes (data-modes controls) are steamhp-modes.wasm's, which runs the plain dialogue
+  // too: it is fetched when one is first chosen, and from then on runs every dialogue.
+  const modesFiles = document.getElementById('options').dataset;
+  let modesLoaded;
+  function withModes() {
+    modesLoaded ??= new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = modesFiles.modesScript;
+      script.onload = resolve;
+      script.onerror = () => reject(new Error(`${script.src} did not load`));
+      document.head.append(script);
+    })
+      .then(() => createSteamhpModes(located(new URL(modesFiles.modesWasm, location.href).href)))
+      .catch((error) => {
+        modesLoaded = undefined;
+        throw error;
+      });
+    return modesLoaded;
+  }
 
   // The dialogue has read its last reply: its working is shown when asked for, the field goes,
   // and Enter on Run again, which takes the focus the field had, runs the dialogue again.
@@ -280,7 +305,22 @@
   const optionsNote = document.getElementById('options-note');
   let refusedText = '';
 
-  const valueOf = (control) => control.value.trim();
+  // A control with data-refines adds its value to the option it names while that holds its
+  // data-when, and shows only then: --mep=boiler=90.
+  const refiners = [...document.querySelectorAll('[data-refines]')];
+  const refinesOption = (r, control) => r.dataset.refines === control.dataset.option;
+  const refinerOf = (control) =>
+    refiners.find((r) => refinesOption(r, control) && r.dataset.when === control.value);
+  function showRefiners() {
+    for (const r of refiners)
+      r.parentElement.hidden = !optionControls.some((c) => refinerOf(c) === r);
+  }
+  const valueOf = (control) => {
+    const more = refinerOf(control)?.value.trim() ?? '';
+    return control.value.trim() + (more === '' ? '' : `=${more}`);
+  };
+  const modeControls = optionControls.filter((c) => 'modes' in c.dataset);
+  const needsModes = () => modeControls.some((c) => valueOf(c) !== defaultOf(c));
   const defaultOf = (control) =>
     control.options
       ? ([...control.options].find((o) => o.defaultSelected) ?? control.options[0]).value
@@ -293,35 +333,54 @@
     return refusedText;
   }
 
-  // The options the controls hold that the program takes, each checked on its own.
+  // The options the controls hold that the program takes, each checked with those taken before
+  // it; a refused value is marked on the control that holds it.
   function takenOptions() {
     const taken = [];
     const notes = [];
+    for (const c of [...optionControls, ...refiners]) c.removeAttribute('aria-invalid');
     for (const control of optionControls) {
       const option = [control.dataset.option, valueOf(control)];
-      const refused = option[1] === defaultOf(control) ? '' : refusalOf([option]);
+      const refused = option[1] === defaultOf(control) ? '' : refusalOf([...taken, option]);
+      const holder = refinerOf(control)?.value.trim() ? refinerOf(control) : control;
       if (refused !== '') {
-        control.setAttribute('aria-invalid', 'true');
-        notes.push(`"${option[1]}" is not taken: give ${control.dataset.takes}.`);
+        holder.setAttribute('aria-invalid', 'true');
+        notes.push(`"${holder.value.trim()}" is not taken: give ${holder.dataset.takes}.`);
         continue;
       }
-      control.removeAttribute('aria-invalid');
       if (option[1] !== defaultOf(control)) taken.push(option);
     }
     optionsNote.textContent = notes.join(' ');
     return taken;
   }
 
-  function changeOptions(changed) {
+  async function changeOptions(changed) {
     if (module === undefined) return; // the first dialogue takes what the controls hold then
+    showRefiners();
+    if (!(await modesIfNeeded())) return;
     const options = takenOptions();
     if (argumentsOf(options) === argumentsOf(dialogue.options)) return;
     startDialogue('newDialogue' in changed.dataset ? [] : dialogue.replies, options);
   }
   const optionsBlock = document.getElementById('options');
   optionsBlock.addEventListener('change', (event) => {
-    if (event.target.dataset.option !== undefined) changeOptions(event.target);
+    if (event.target.matches('[data-option], [data-refines]')) changeOptions(event.target);
   });
+
+  // The modes' module in `module` when the controls choose a mode; if it cannot be had (offline
+  // before any visit has cached it), the status says why, the controls go back to the options of
+  // the dialogue on the screen and it goes on: false.
+  async function modesIfNeeded() {
+    if (!needsModes()) return true;
+    try {
+      module = await withModes();
+      return true;
+    } catch (error) {
+      status.textContent = `The other modes could not be loaded: ${error.message}`;
+      setControls(dialogue.options);
+      return false;
+    }
+  }
   // Enter in a text control gives its value, as it gives a reply.
   optionsBlock.addEventListener('keydown', (event) => {
     if (event.key === 'Enter' && event.target.tagName === 'INPUT') changeOptions(event.target);
@@ -366,22 +425,31 @@
     if (link !== location.href) history.replaceState(null, '', link);
   }
 
-  // A link's options on the controls, each other control at its default; those the page has no
-  // control or choice for are left out (and so out of the address).
-  function optionsOfLink(options) {
+  // Options on the controls, each other control at its default; those the page has no control or
+  // choice for are left out (and so out of the address). A refiner's value follows its option's
+  // first '='.
+  function setControls(options) {
     const given = new Map(options);
     for (const control of optionControls) {
-      control.value = given.get(control.dataset.option) ?? defaultOf(control);
+      const value = given.get(control.dataset.option) ?? defaultOf(control);
+      const mine = refiners.filter((r) => refinesOption(r, control));
+      for (const r of mine) r.value = '';
+      const refined = mine.find((r) => value.startsWith(`${r.dataset.when}=`));
+      control.value = refined ? refined.dataset.when : value;
+      if (refined) refined.value = value.slice(refined.dataset.when.length + 1);
       if (control.selectedIndex === -1) control.value = defaultOf(control); // no such choice
     }
-    return takenOptions();
+    showRefiners();
   }
 
   // A link opened: its options and replies, entered after the lines typed before the page had
-  // loaded.
-  function openLink(fragment, typed = []) {
+  // loaded. Without the mode it names, its replies would mean other things, so they are left out.
+  async function openLink(fragment, typed = []) {
     const link = linkOf(fragment);
-    startDialogue([...link.replies, ...typed], optionsOfLink(link.options));
+    setControls(link.options);
+    const replies = (await modesIfNeeded()) ? link.replies : [];
+    module ??= plain; // the first dialogue's, when it needs no mode
+    startDialogue([...replies, ...typed], takenOptions());
   }
 
   // A new fragment on the open page (typed into the address bar, or a link followed) runs its
@@ -435,7 +503,7 @@
   field.focus({ preventScroll: true });
   loaded.then(
     (m) => {
-      module = m;
+      plain = m;
       openLink(location.hash, typedAhead);
     },
     (error) => {
@@ -458,7 +526,8 @@
     // and with --explain when `explain`. The page's own dialogue may be waiting for a line
     // meanwhile; it is not disturbed.
     async run(replies, { explain = false, args = [] } = {}) {
-      const m = await loaded;
+      const isMode = (a) => modeControls.some((c) => a.startsWith(`--${c.dataset.option}=`));
+      const m = await (args.some(isMode) ? withModes() : loaded);
       ranText = null;
       callWith(m, 'steamhp_run', String(replies), args.map((a) => `${a}\n`).join(''), explain);
       if (ranText === null) throw new Error(`not an option of the page: ${refusedText}`);

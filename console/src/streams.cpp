@@ -178,7 +178,37 @@ Stream& process_stream() {
   return *stream;
 }
 
-// nullptr: the process's own stream.
+#ifdef VALIO_CONSOLE_REDIRECTED_ONLY
+// Built for a host that always redirects (the web page), so that no C stdio is linked for the
+// process's streams: unredirected, what is written goes nowhere and the input has ended.
+class NoOutput final : public Output {
+ public:
+  void write(std::string_view) override {}
+};
+
+class NoInput final : public Input {
+ public:
+  std::size_t read_line(char* line, std::size_t) override {
+    line[0] = '\0';
+    return 0;
+  }
+  bool ended() const override { return true; }
+};
+
+template <typename Stream>
+Stream& unredirected() {
+  alignas(Stream) static unsigned char storage[sizeof(Stream)];
+  static Stream* const stream = new (storage) Stream;
+  return *stream;
+}
+Output& unredirected_output() { return unredirected<NoOutput>(); }
+Input& unredirected_input() { return unredirected<NoInput>(); }
+#else
+Output& unredirected_output() { return process_stream<StdoutStream>(); }
+Input& unredirected_input() { return process_stream<StdinStream>(); }
+#endif
+
+// nullptr: the unredirected stream, the process's own.
 std::atomic<Output*> current_output{nullptr};
 std::atomic<Input*> current_input{nullptr};
 
@@ -186,11 +216,11 @@ std::atomic<Input*> current_input{nullptr};
 
 Output& out() {
   Output* o = current_output.load(std::memory_order_acquire);
-  return o != nullptr ? *o : process_stream<StdoutStream>();
+  return o != nullptr ? *o : unredirected_output();
 }
 Input& in() {
   Input* i = current_input.load(std::memory_order_acquire);
-  return i != nullptr ? *i : process_stream<StdinStream>();
+  return i != nullptr ? *i : unredirected_input();
 }
 
 Streams redirect(Output* output, Input* input) {

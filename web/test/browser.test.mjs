@@ -2,8 +2,9 @@
 // The page in headless Chromium and in Firefox ESR (over WebDriver BiDi), served from
 // 127.0.0.1: run() against the native program's piped output, with --explain too; dialogues
 // typed, edited, pasted and recalled, read back from the page's text; the working shown under
-// them; the program's options as controls, against the program run with them; phone screens with no figure split across rows; the address that follows the dialogue and
-// short links; a note on replies with a comma; the footer's notices; a new build behind a server
+// them; the program's options and its other modes as controls, against the program run with
+// them, the modes' build fetched only when one is chosen; phone screens with no figure split
+// across rows; the address that follows the dialogue and short links; a note on replies with a comma; the footer's notices; a new build behind a server
 // that sends no cache header, and a visit without a network; colours, print, keyboard focus, the
 // screen reader's log and axe; Lighthouse's scores; the page's sizes and time to the first
 // prompt.
@@ -116,6 +117,24 @@ const optionCases = [
   [['--acting=single', '--efficiency=90.5%', '--units=imperial', '--power=hp'], '100\n12\n200\n8\n'],
 ];
 
+// The other modes as the page's controls offer them, in the controls' order, each with replies
+// that show it (a refused reply asked again among them), and the program's exit status: a
+// refused default that the input ends on gives 1 and no results.
+const modeCases = [
+  [['--acting=double', '--mep=cards'], '60\n2.6\n0\n3.6\n2.6\n3.6\n18\n300\n12\n0\n', 0],
+  [['--units=metric', '--mep=cutoff'], '10 bara\n35\n0\n1.5\n1\n300\n200\n200\n0\n', 0],
+  [['--efficiency=85', '--mep=boiler=75'], '195\n24\n120\n20\n20\n0\n', 0],
+  [['--acting=double', '--mep=boiler', '--tractive=44'], '195\n24\n120\n20\n\n', 0],
+  [['--power=kW', '--acting=double', '--cylinders=2'], '12\n200\n10\n50\n0\n16\n15\n0\n', 0],
+  [['--mep=cutoff', '--cylinders=3'], `${'\n'.repeat(7)}120\n${'\n'.repeat(16)}`, 0],
+  [['--mep=cards'], '\n\n\n\n\n\n\n0.1\n', 1],
+];
+
+// The address's options part for the program's options `args` (--name=value, in the controls'
+// order).
+const optionsPart = (args) =>
+  args.map((a) => /^--([^=]+)=(.*)$/.exec(a)).map(([, n, v]) => `${n}=${encodeURIComponent(v)}`).join('&');
+
 // The working the native program writes with --explain after the results, as the page shows it:
 // without the empty line that parts it from them.
 function nativeWorking(replies, args = []) {
@@ -192,7 +211,8 @@ const buildOf = (site) =>
   /<meta name="build" content="(\w+)">/.exec(fs.readFileSync(path.join(site, 'index.html'), 'utf8'))[1];
 
 // A static server for a site on a free port of 127.0.0.1 (`server.root`, which a test may move
-// to another build), failing every request while `offline` is set and sending the WebAssembly
+// to another build), failing every request while `offline` is set, answering 404 for those that
+// `withheld` matches when that is set, and sending the WebAssembly
 // `slowWasm` ms late when that is set. By default it serves a file's
 // brotli or gzip copy to a browser that takes it and tells the browser to keep nothing; `plain`,
 // it serves as `python3 -m http.server` does: the file as it is, with its Last-Modified date and
@@ -210,6 +230,10 @@ function serve(root, { plain = false } = {}) {
   const server = http.createServer((request, response) => {
     if (server.offline) {
       request.socket.destroy();
+      return;
+    }
+    if (server.withheld?.test(request.url)) {
+      response.writeHead(404).end();
       return;
     }
     const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
@@ -505,6 +529,73 @@ for (const name of tested) {
         );
         assert.equal(said, `not an option of the page: ${refused}`);
       }
+    });
+
+    test('run() with each mode writes what the program writes, with --explain too; what the program refuses, the page refuses', async () => {
+      for (const [args, replies, status] of modeCases) {
+        for (const explain of [false, true]) {
+          const all = [...args, ...(explain ? ['--explain'] : [])];
+          const run = spawnSync(native, all, { input: replies });
+          assert.equal(run.status, status, `${all.join(' ')}: ${run.stderr}`);
+          const web = await page.evaluate((r, a, e) => window.steamhp.run(r, { args: a, explain: e }), replies, args, explain);
+          assert.ok(Buffer.from(web).equals(run.stdout), `${all.join(' ')}: byte for byte`);
+        }
+      }
+      for (const refused of [['--cylinders=5'], ['--mep=boiler=0'], ['--mep=steam'], ['--tractive=44in'], ['--cylinders=2', '--tractive=44']]) {
+        assert.equal(spawnSync(native, refused).status, 2, `the program refuses ${refused.join(' ')}`);
+        const said = await page.evaluate(
+          (a) => window.steamhp.run('', { args: a }).then(() => 'ran', (error) => error.message),
+          refused,
+        );
+        assert.equal(said, `not an option of the page: ${refused.at(-1)}`);
+      }
+    });
+
+    test('each mode chosen on the controls runs its dialogue as the program does, a refused reply asked again; the modes are fetched only then', async (t) => {
+      const shown = await open(base);
+      t.after(() => shown.close());
+      await waitForPrompt(shown);
+      const modesFetched = () =>
+        shown.evaluate(() => performance.getEntriesByType('resource').some((e) => e.name.includes('steamhp-modes')));
+      assert.equal(await modesFetched(), false, 'not before a mode is chosen');
+      await setShowWorking(shown, true);
+      const controls = { units: 'imperial', power: '', acting: '', efficiency: '', mep: '', share: '', cylinders: '', tractive: '' };
+      for (const [args, replies, status] of modeCases.filter((c) => c[2] === 0)) {
+        const chosen = { ...controls };
+        for (const [, n, v] of args.map((a) => /^--([^=]+)=(.*)$/.exec(a))) chosen[n] = v;
+        [chosen.mep, chosen.share = ''] = chosen.mep.split('=');
+        for (const [id, value] of Object.entries(chosen)) {
+          if (await shown.$eval(`#${id}`, (c) => c.tagName === 'SELECT')) await shown.select(`#${id}`, value);
+          else await shown.$eval(`#${id}`, (c, v) => { c.value = v; c.dispatchEvent(new Event('change', { bubbles: true })); }, value);
+        }
+        // The options taken (a change that keeps the prompts reruns the replies before it).
+        await shown.waitForFunction((h) => `${location.hash}/`.startsWith(`${h}/`), {}, `#${optionsPart(args)}`);
+        await shown.click('#again');
+        await waitForPrompt(shown);
+        await answer(shown, ...replies.split('\n').slice(0, -1));
+        await ended(shown);
+        assert.equal(await transcript(shown), typedText(replies, args), args.join(' '));
+        assert.equal(await shown.$eval('#working-text', (w) => w.textContent), nativeWorking(replies, args), args.join(' '));
+      }
+      assert.equal(await modesFetched(), true);
+      // Where the modes' build cannot be had (offline before any visit kept it), the page says so
+      // and keeps to the dialogue it has: a link's mode is not taken, nor its replies.
+      const context = await browser.createBrowserContext();
+      server.withheld = /steamhp-modes/;
+      try {
+        const without = await open(`${base}#mep=cards/60`, DESKTOP, context);
+        await waitForPrompt(without);
+        assert.match(await without.$eval('#status', (s) => s.textContent), /^The other modes could not be loaded: /);
+        assert.equal(await without.$eval('#mep', (c) => c.value), '');
+        assert.equal(await address(without), base);
+        assert.equal(await transcript(without), firstPromptText);
+      } finally {
+        server.withheld = undefined;
+        await context.close();
+      }
+      // The refused card length: its reason, then the prompt again, whose reply the field takes.
+      const refusal = typedText(modeCases[0][1], modeCases[0][0]);
+      assert.match(refusal, /Head end card length \[3\.6 in\] \? 0\nRefused: [^\n]+\nHead end card length \[3\.6 in\] \? 3\.6\n/);
     });
 
     test('the page waits for the first reply after its title and prompt, the field after it', async () => {
@@ -867,15 +958,29 @@ for (const name of tested) {
       // Opened, the link shows the controls as they were and the dialogue waits where it did.
       const opened = await open(kW);
       await waitForPrompt(opened, 2);
-      assert.deepEqual(await controls(opened), ['units=metric', 'power=kW', 'acting=double', 'efficiency=']);
+      assert.deepEqual(await controls(opened), ['units=metric', 'power=kW', 'acting=double', 'efficiency=', 'mep=', 'cylinders=', 'tractive=']);
       assert.equal(await transcript(opened), waitingText('7 bar\n300', ['--units=metric', '--power=kW', '--acting=double']));
       // What the page has no control or choice for is left out; a refused value marked.
       await opened.goto(`${base}#units=furlongs&colour=red&efficiency=0&power=PS/100`);
       await waitForPrompt(opened, 1);
-      assert.deepEqual(await controls(opened), ['units=imperial', 'power=PS', 'acting=', 'efficiency=0']);
+      assert.deepEqual(await controls(opened), ['units=imperial', 'power=PS', 'acting=', 'efficiency=0', 'mep=', 'cylinders=', 'tractive=']);
       assert.equal(await address(opened), `${base}#power=PS/100`);
       assert.equal(await opened.$eval('#efficiency', (e) => e.getAttribute('aria-invalid')), 'true');
       assert.equal(await transcript(opened), waitingText('100', ['--power=PS']));
+      // A mode: its controls, the boiler share shown with its value, and its dialogue where the
+      // link left it; with more cylinders the tractive effort is refused, as the program does.
+      const boiler = ['--units=metric', '--mep=boiler=90', '--tractive=1117.6'];
+      await opened.goto(`${base}#${optionsPart(boiler)}/14/600`);
+      await waitForPrompt(opened, 2);
+      assert.deepEqual(await controls(opened), ['units=metric', 'power=', 'acting=', 'efficiency=', 'mep=boiler', 'cylinders=', 'tractive=1117.6']);
+      assert.deepEqual(await opened.$eval('#share', (e) => [e.value, e.checkVisibility()]), ['90', true]);
+      assert.equal(await transcript(opened), waitingText('14\n600', boiler));
+      await opened.goto(`${base}#cylinders=2&tractive=44/12`);
+      await waitForPrompt(opened, 1);
+      assert.equal(await address(opened), `${base}#cylinders=2/12`);
+      assert.equal(await opened.$eval('#tractive', (e) => e.getAttribute('aria-invalid')), 'true');
+      assert.equal(await opened.$eval('#share', (e) => e.checkVisibility()), false);
+      assert.equal(await transcript(opened), waitingText('12', ['--cylinders=2']));
       await opened.close();
     });
 
@@ -885,21 +990,21 @@ for (const name of tested) {
       await waitForPrompt(keyed);
       // From the field: Run again, Copy link, Show the working, then the options in turn.
       await keys(keyed, '{Tab}', '{Tab}', '{Tab}');
+      const focused = () =>
+        keyed.evaluate(() => {
+          const element = document.activeElement;
+          const style = getComputedStyle(element);
+          return {
+            option: element.dataset.option ?? element.id,
+            label: element.labels[0]?.textContent,
+            ring: style.outlineStyle === 'solid' && parseFloat(style.outlineWidth) >= 2,
+            tall: element.getBoundingClientRect().height >= 24,
+          };
+        });
       const reached = [];
       for (let i = 0; i < 4; ++i) {
         await keys(keyed, '{Tab}');
-        reached.push(
-          await keyed.evaluate(() => {
-            const element = document.activeElement;
-            const style = getComputedStyle(element);
-            return {
-              option: element.dataset.option,
-              label: element.labels[0]?.textContent,
-              ring: style.outlineStyle === 'solid' && parseFloat(style.outlineWidth) >= 2,
-              tall: element.getBoundingClientRect().height >= 24,
-            };
-          }),
-        );
+        reached.push(await focused());
       }
       assert.deepEqual(reached, [
         { option: 'units', label: 'Units', ring: true, tall: true },
@@ -913,6 +1018,26 @@ for (const name of tested) {
       await keys(keyed, '{Shift+Tab}', '{Shift+Tab}', '{Shift+Tab}', '{ArrowDown}');
       await keyed.waitForFunction(() => location.hash.startsWith('#units=metric'));
       assert.equal(await transcript(keyed), firstPromptOf(['--units=metric', '--efficiency=90']));
+      // On to the modes: the pressure's source chosen by keys, the boiler share's field then
+      // after it, typed and given with Enter, the cylinders and the driving wheels after that.
+      await keys(keyed, '{Tab}', '{Tab}', '{Tab}', '{Tab}');
+      const mep = await focused();
+      await keys(keyed, '{ArrowDown}', '{ArrowDown}', '{ArrowDown}');
+      await keyed.waitForFunction(() => location.hash.endsWith('&mep=boiler'));
+      await keys(keyed, '{Tab}');
+      const share = await focused();
+      await keys(keyed, '75', '{Enter}');
+      await keyed.waitForFunction(() => location.hash.endsWith('&mep=boiler%3D75'));
+      await keys(keyed, '{Tab}');
+      const cylinders = await focused();
+      await keys(keyed, '{Tab}');
+      assert.deepEqual([mep, share, cylinders, await focused()], [
+        { option: 'mep', label: 'Pressure', ring: true, tall: true },
+        { option: 'share', label: 'Share of the boiler pressure, %', ring: true, tall: true },
+        { option: 'cylinders', label: 'Cylinders', ring: true, tall: true },
+        { option: 'tractive', label: 'Driving wheels, in or mm', ring: true, tall: true },
+      ]);
+      assert.equal(await transcript(keyed), firstPromptOf(['--units=metric', '--efficiency=90', '--mep=boiler=75']));
     });
 
     test('on phones of 320, 360 and 390 px, on its side and on a tablet no figure or word is split across rows, nothing scrolls sideways', async () => {
@@ -928,8 +1053,9 @@ for (const name of tested) {
         if (PHONES.includes(viewport))
           assert.ok(laid.rows > 13, `${what}: the lines wrap (${laid.rows} rows)`);
         assert.equal(await transcript(phone), typedText(replies), what);
-        // Each option's label and control within the screen's width, the control big enough to tap.
-        const options = await phone.$$eval('.option', (all) =>
+        // Each option's label and control within the screen's width, the control big enough to tap
+        // (the boiler share's shows only with its choice).
+        const options = await phone.$$eval('.option:not([hidden])', (all) =>
           all.flatMap((o) => [...o.children].map((c) => {
             const box = c.getBoundingClientRect();
             return { id: c.id || c.textContent, left: box.left, right: box.right, height: box.height, tag: c.tagName };
@@ -1025,7 +1151,7 @@ for (const name of tested) {
         assert.ok(notices.includes(notice), notice);
       }
       const own = /^(index\.html|sw\.js|manifest\.webmanifest|(page|icon|licence|notices)\.\w+\.(js|css|svg|txt))$/;
-      const emscripten = /^steamhp\.\w+\.(js|wasm)$/;
+      const emscripten = /^steamhp(-modes)?\.\w+\.(js|wasm)$/;
       for (const file of fs.readdirSync(site).filter((f) => !/\.(br|gz)$/.test(f))) {
         assert.ok(own.test(file) || emscripten.test(file), `${file}: whose, and under what notice?`);
       }
@@ -1127,6 +1253,10 @@ for (const name of tested) {
         await answer(visit, '100', '12', '', '', '');
         await ended(visit);
         assert.equal(await transcript(visit), typedText('100\n12\n\n\n\n'));
+        // A mode chosen offline: its module comes from the worker's cache.
+        await visit.select('#mep', 'cards');
+        await visit.waitForFunction(() => location.hash === '#mep=cards');
+        assert.equal(await transcript(visit), firstPromptOf(['--mep=cards']));
       } finally {
         server.offline = false;
         await context.close();
@@ -1182,6 +1312,7 @@ for (const name of tested) {
         ['waiting', `${base}#100/1,5`],
         ['options', `${base}#units=metric&power=PS&acting=double&efficiency=85/7%20bar/300`],
         ['refused', `${base}#efficiency=0&colour=red/100/1,5`],
+        ['modes', `${base}#mep=boiler%3D0&cylinders=2/100/1,5`],
       ]) {
         const checked = await open(url);
         if (what === 'ended') await ended(checked);
@@ -1354,7 +1485,8 @@ describe('Lighthouse, in Chromium', { skip: !tested.includes('chromium') && 'Chr
 
 // What a first visit loads before the first prompt, brotli-compressed as the test's server sends
 // it: everything but what the page links to (the licence, the notices) and the worker's later
-// fetches.
+// fetches, among them the other modes' module, which the page fetches only when one is chosen
+// (the modes' test sees it does not before).
 const FIRST_LOAD_BROTLI = 50 * 1024;
 
 test('the site keeps brotli and gzip copies beside its larger files; the sizes, and the first load within 50 KB', () => {
@@ -1378,9 +1510,9 @@ test('the site keeps brotli and gzip copies beside its larger files; the sizes, 
     }
     sizes.push(`${file}: ${bytes.length}, ${gz.length}, ${br.length}`);
     [bytes, gz, br].forEach((b, i) => (total[i] += b.length));
-    if (!/^(licence|notices)\./.test(file)) firstLoad += br.length;
+    if (!/^(licence|notices|steamhp-modes)\./.test(file)) firstLoad += br.length;
   }
-  sizes.push(`all: ${total.join(', ')}`, `first load (all but the licence and notices), brotli: ${firstLoad}`);
+  sizes.push(`all: ${total.join(', ')}`, `first load (all but the licence, the notices and the modes' module), brotli: ${firstLoad}`);
   figures.sizes = sizes;
   assert.ok(firstLoad <= FIRST_LOAD_BROTLI, `first load ${firstLoad} bytes brotli`);
 });
