@@ -11,6 +11,7 @@
 #include "c_locale.h"
 #include "compose.h"
 #include "engineering.h"
+#include "fixed_digits.h"
 #include "grouped_integer.h"
 #include "grouping.h"
 #include "prec.h"
@@ -266,6 +267,107 @@ std::size_t write_real_conversion(const Conversion& conv, double v, std::chars_f
   return write_field(conv, sign_of(conv, negative, true), 0, magnitude, true, out, cap);
 }
 
+// A run of `zeros` zeros and then `digits`, grouped in threes together, at `out`; returns the end.
+char* write_grouped_run(std::size_t zeros, std::string_view digits, char* out) {
+  const std::size_t run = zeros + digits.size();
+  for (std::size_t i = 0; i < run; ++i) {
+    if (i > 0 && (run - i) % 3 == 0) *out++ = ',';
+    *out++ = i < zeros ? '0' : digits[i - zeros];
+  }
+  return out;
+}
+
+// A finite real under 'f' or 'F' with its flags, width and precision (6 without one), laid out
+// as printf lays it out and grouped as it is written, in one pass:
+//   [spaces] [sign] [ungrouped zeros] [the run: zeros, then the integer digits] [point, decimals]
+//   [spaces under '-']
+// The width counts the text before the commas go in, and the '0' flag's zeros join the run and
+// are grouped with it; under the ' flag the width counts the grouped text and the zeros go
+// ungrouped after the sign. Under '#' the point stays with no decimals. The digits are the exact
+// integer kernel's (exact_fixed) where it takes the value, else <charconv>'s with the precision;
+// both round the exact value as printf does. Returns the length; `out` has `cap` bytes.
+std::size_t write_fixed_conversion(const Conversion& conv, double v, char* out, std::size_t cap) {
+  constexpr int kPrintfDefaultPrecision = 6;
+  const int precision = conv.precision >= 0 ? conv.precision : kPrintfDefaultPrecision;
+  const std::size_t decimals = static_cast<std::size_t>(precision);
+  detail::ExactFixed exact;
+  const bool is_exact = detail::exact_fixed(v, precision, exact);
+  char text[kValueTextCapacity];  // <charconv>'s text, where the kernel does not take the value
+  std::size_t text_size = 0;
+  bool negative = false;
+  std::size_t integer_digits = 0;
+  if (is_exact) {
+    negative = exact.negative;
+    integer_digits = detail::grouped_integer::digit_count(exact.integer);
+  } else {
+    const std::to_chars_result r =
+        detail::real_to_chars(text, text + sizeof text - 1, v, std::chars_format::fixed, precision);
+    if (r.ec != std::errc()) return 0;
+    text_size = static_cast<std::size_t>(r.ptr - text);
+    negative = text[0] == '-';
+    integer_digits = text_size - (negative ? 1 : 0) - (decimals > 0 ? 1 + decimals : 0);
+  }
+  const bool point = decimals > 0 || (conv.flags & detail::kFlagHash) != 0;
+  const std::size_t tail = (point ? 1 : 0) + decimals;
+  const char sign = sign_of(conv, negative, true);
+  const std::size_t sign_size = sign != '\0' ? 1 : 0;
+  const std::size_t width = conv.width > 0 ? static_cast<std::size_t>(conv.width) : 0;
+  const bool left_aligned = (conv.flags & detail::kFlagMinus) != 0;
+  const bool zero_padded = !left_aligned && (conv.flags & detail::kFlagZero) != 0;
+  auto grouped_size = [](std::size_t n) { return n + (n > 0 ? (n - 1) / 3 : 0); };
+  std::size_t pad = 0;
+  std::size_t run_zeros = 0;
+  std::size_t ungrouped_zeros = 0;
+  if ((conv.flags & detail::kFlagGroup) == 0) {
+    const std::size_t size = sign_size + integer_digits + tail;
+    pad = width > size ? width - size : 0;
+    if (zero_padded) run_zeros = pad, pad = 0;
+  } else {
+    const std::size_t size = sign_size + grouped_size(integer_digits) + tail;
+    pad = width > size ? width - size : 0;
+    if (zero_padded) ungrouped_zeros = pad, pad = 0;
+  }
+  // write_grouped_integer may store up to kGroupedIntegerCapacity bytes from where it starts.
+  VALIO_CHECK_BOUND(pad + sign_size + ungrouped_zeros + grouped_size(run_zeros + integer_digits) +
+                        tail + detail::kGroupedIntegerCapacity <=
+                    cap);
+  char* at = out;
+  if (!left_aligned) {
+    std::memset(at, ' ', pad);
+    at += pad;
+  }
+  if (sign_size > 0) *at++ = sign;
+  std::memset(at, '0', ungrouped_zeros);
+  at += ungrouped_zeros;
+  if (is_exact) {
+    if (run_zeros == 0) {
+      at += detail::write_grouped_integer(exact.integer, false, at);
+    } else {
+      char digits[detail::kGroupedIntegerCapacity];
+      const char* end = std::to_chars(digits, digits + sizeof digits, exact.integer).ptr;
+      at = write_grouped_run(run_zeros, {digits, static_cast<std::size_t>(end - digits)}, at);
+    }
+    if (point) *at++ = '.';
+    detail::write_decimal_digits(exact.decimals, precision, at);
+    at += decimals;
+  } else {
+    if (point && decimals == 0) text[text_size++] = '.';
+    const std::size_t first = negative ? 1 : 0;
+    if (run_zeros == 0) {
+      at += detail::copy_grouped(text + first, text_size - first, integer_digits, at);
+    } else {
+      at = write_grouped_run(run_zeros, {text + first, integer_digits}, at);
+      std::memcpy(at, text + first + integer_digits, tail);
+      at += tail;
+    }
+  }
+  if (left_aligned) {
+    std::memset(at, ' ', pad);
+    at += pad;
+  }
+  return static_cast<std::size_t>(at - out);
+}
+
 // The form in which write_real_conversion writes a finite real's conversion as printf does, or
 // none (false) where the C library writes it: 'e' and 'E' (replaced by the engineering form
 // unwritten), 'g' and 'G' under '#', which keeps their zeros.
@@ -417,6 +519,13 @@ namespace {
     n += formatted;
     n = append_literal(spec.suffix(), text.data, n);
     text.size = n;
+    return true;
+  }
+  if (detail::is_real(code) && (conv.letter == 'f' || conv.letter == 'F') &&
+      std::isfinite(detail::load_real(address, code))) {
+    n += write_fixed_conversion(conv, detail::load_real(address, code), text.data + n,
+                                sizeof text.data - n);
+    text.size = append_literal(spec.suffix(), text.data, n);
     return true;
   }
   // A finite real under 'e' or 'E' always writes an exponent, so its text would only be replaced
