@@ -63,6 +63,12 @@ TEST(FormatTest, DoublesWithAutomaticDecimalsAndGrouping) {
       {1234567.5, "%'14.2lf", "  1,234,567.50"},
       {-1234.5, "%'09.1lf", "-01,234.5"},
       {std::numeric_limits<double>::infinity(), "%'08lf", "     inf"},
+      {1, "%#.3lg", "1.00"},  // '#' keeps a 'g' text's zeros and point
+      {0.0001, "%#lg", "0.000100000"},
+      {3, "%#.0lg", "3."},
+      {1.5, "%#-8.2lg|", "1.5     |"},
+      {1234.5, "%#lg", "1,234.50"},
+      {-2.5, "%#010.3lg", "-000,002.50"},
       {50, "%.0lf%%", "50%"},
       {1e300, "lf", kE300},
       {1e300, "%.0Lf", kE300},

@@ -4,11 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 #include "bounds.h"
-#include "c_locale.h"
 #include "compose.h"
 #include "engineering.h"
 #include "fixed_digits.h"
@@ -77,37 +75,6 @@ unsigned long long as_unsigned_modifier(std::int64_t v, Length length) {
     default:
       return static_cast<unsigned long long>(v);
   }
-}
-
-// Conversions with neither flags nor width, and for integers no precision, are written by
-// <charconv>: the same text as printf's, without the locale and at a fraction of the cost. That
-// covers finite reals under 'f' and 'e' and every integer; false for anything else.
-bool format_plain(const Conversion& conv, const void* address, TypeCode code, char* out,
-                  std::size_t cap, std::size_t& size) {
-  if (conv.flags != 0 || conv.width >= 0) return false;
-  std::to_chars_result r;
-  if (detail::is_real(code)) {
-    double v = detail::load_real(address, code);
-    char letter = static_cast<char>(conv.letter | 0x20);  // lower case
-    if ((letter != 'f' && letter != 'e') || !std::isfinite(v)) return false;
-    constexpr int kPrintfDefaultPrecision = 6;
-    int precision = conv.precision >= 0 ? conv.precision : kPrintfDefaultPrecision;
-    r = detail::real_to_chars(
-        out, out + cap, v, letter == 'f' ? std::chars_format::fixed : std::chars_format::scientific,
-        precision);
-    if (conv.letter == 'E' && r.ec == std::errc()) *std::find(out, r.ptr, 'e') = 'E';
-  } else if (conv.letter == 'c' || conv.precision >= 0) {
-    return false;
-  } else if (conv.letter == 'u') {
-    r = std::to_chars(out, out + cap,
-                      as_unsigned_modifier(detail::load_integer(address, code), conv.length));
-  } else {
-    r = std::to_chars(out, out + cap,
-                      as_signed_modifier(detail::load_integer(address, code), conv.length));
-  }
-  if (r.ec != std::errc()) return false;
-  size = static_cast<std::size_t>(r.ptr - out);
-  return true;
 }
 
 // A finite real under a bare 'f' or 'F' spec, with the decimals the search finds, grouped as it
@@ -368,38 +335,49 @@ std::size_t write_fixed_conversion(const Conversion& conv, double v, char* out, 
   return static_cast<std::size_t>(at - out);
 }
 
-// The form in which write_real_conversion writes a finite real's conversion as printf does, or
-// none (false) where the C library writes it: 'e' and 'E' (replaced by the engineering form
-// unwritten), 'g' and 'G' under '#', which keeps their zeros.
-bool real_form(const Conversion& conv, std::chars_format& form) {
-  switch (conv.letter) {
-    case 'f':
-    case 'F':
-      form = std::chars_format::fixed;
-      return true;
-    case 'g':
-    case 'G':
-      form = std::chars_format::general;
-      return (conv.flags & detail::kFlagHash) == 0;
-    default:
-      return false;
-  }
+// A finite real under 'g' or 'G' with '#', as C17 7.21.6.1 defines it: with P significant digits
+// (6 without a precision, 1 for 0) and X the exponent of the 'e' form with P - 1 decimals, that
+// 'e' form where X < -4 or X >= P, else 'f' with P - 1 - X decimals; '#' keeps the point and the
+// trailing zeros. An exponent is later replaced by the engineering form. Returns the length, or 0
+// where <charconv> could not write the digits.
+std::size_t write_general_with_hash(const Conversion& conv, double v, char* out, std::size_t cap) {
+  constexpr int kPrintfDefaultPrecision = 6;
+  const int p = conv.precision < 0    ? kPrintfDefaultPrecision
+                : conv.precision == 0 ? 1
+                                      : conv.precision;
+  char scientific[kValueTextCapacity];
+  const std::to_chars_result r = detail::real_to_chars(scientific, scientific + sizeof scientific,
+                                                       v, std::chars_format::scientific, p - 1);
+  if (r.ec != std::errc()) return 0;
+  const char* e = std::find(scientific, r.ptr, 'e');
+  if (e == r.ptr) return 0;
+  int x = 0;
+  std::from_chars(e + (e[1] == '+' ? 2 : 1), r.ptr, x);  // from_chars takes no '+'
+  const bool exponent = x < -4 || x >= p;
+  Conversion as = conv;
+  as.precision = exponent ? p - 1 : p - 1 - x;
+  return write_real_conversion(
+      as, v, exponent ? std::chars_format::scientific : std::chars_format::fixed, out, cap);
 }
 
-// Formats the conversion alone into `out` (by `format`, the spec's printf format, where the C
-// library writes the digits); returns its length.
-std::size_t format_conversion(const Conversion& conv, const char* format, const void* address,
-                              TypeCode code, char* out, std::size_t cap) {
-  std::size_t plain_size;
-  if (format_plain(conv, address, code, out, cap, plain_size)) return plain_size;
-  if (detail::is_real(code) && !std::isfinite(detail::load_real(address, code))) {
-    return format_non_finite(conv, detail::load_real(address, code), out, cap);
-  }
-  std::chars_format form;
-  if (detail::is_real(code) && real_form(conv, form)) {
-    const std::size_t n =
-        write_real_conversion(conv, detail::load_real(address, code), form, out, cap);
-    if (n > 0) return n;
+// Formats the conversion alone into `out`; returns its length.
+std::size_t format_conversion(const Conversion& conv, const void* address, TypeCode code, char* out,
+                              std::size_t cap) {
+  if (detail::is_real(code)) {
+    const double v = detail::load_real(address, code);
+    if (!std::isfinite(v)) return format_non_finite(conv, v, out, cap);
+    switch (conv.letter) {
+      case 'f':
+      case 'F':
+        return write_real_conversion(conv, v, std::chars_format::fixed, out, cap);
+      case 'g':
+      case 'G':
+        return (conv.flags & detail::kFlagHash) != 0
+                   ? write_general_with_hash(conv, v, out, cap)
+                   : write_real_conversion(conv, v, std::chars_format::general, out, cap);
+      default:  // 'e' and 'E'
+        return write_real_conversion(conv, v, std::chars_format::scientific, out, cap);
+    }
   }
   if (conv.letter == 'c') {
     // The byte alone, padded with spaces to the width: the flags other than '-' and the
@@ -407,25 +385,14 @@ std::size_t format_conversion(const Conversion& conv, const char* format, const 
     const char c = static_cast<char>(detail::load_integer(address, code));
     return write_field(conv, '\0', 0, {&c, 1}, false, out, cap);
   }
-  if (!detail::is_real(code)) {
-    const std::int64_t v = detail::load_integer(address, code);
-    if (conv.letter == 'u') {
-      return write_integer_conversion(conv, as_unsigned_modifier(v, conv.length), false, out, cap);
-    }
-    const long long value = as_signed_modifier(v, conv.length);
-    const unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
-                                                   : static_cast<unsigned long long>(value);
-    return write_integer_conversion(conv, magnitude, value < 0, out, cap);
+  const std::int64_t v = detail::load_integer(address, code);
+  if (conv.letter == 'u') {
+    return write_integer_conversion(conv, as_unsigned_modifier(v, conv.length), false, out, cap);
   }
-  const int width = conv.width > 0 ? conv.width : 0;  // 0: none
-  const int precision = conv.precision;               // negative: none
-  // What is left is a real the C library writes: 'g' or 'G' under '#'.
-  detail::CLocaleScope c_locale;
-  const double v = detail::load_real(address, code);
-  const int n = conv.length == Length::L
-                    ? std::snprintf(out, cap, format, width, precision, static_cast<long double>(v))
-                    : std::snprintf(out, cap, format, width, precision, v);
-  return n > 0 ? static_cast<std::size_t>(n) : 0;
+  const long long value = as_signed_modifier(v, conv.length);
+  const unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
+                                                 : static_cast<unsigned long long>(value);
+  return write_integer_conversion(conv, magnitude, value < 0, out, cap);
 }
 
 // A bare real under 'e', 'E', 'g' or 'G', or not finite, with the decimals the precision search
@@ -435,7 +402,7 @@ std::size_t format_bare_real(const Spec& spec, const void* address, char* out, s
   double v = detail::load_real(address, code);
   Conversion searched = spec.conversion;
   searched.precision = detail::search_precision(v, detail::is_single(code), searched.letter);
-  return format_conversion(searched, spec.route.printf_format, address, code, out, cap);
+  return format_conversion(searched, address, code, out, cap);
 }
 
 static_assert(kMaxSpecLength + detail::kEngineeringCapacity <= kValueTextCapacity);
@@ -544,8 +511,7 @@ namespace {
   formatted = skip ? 0
               : spec.route.searched
                   ? format_bare_real(spec, address, text.data + n, sizeof text.data - n)
-                  : format_conversion(unpadded, spec.route.printf_format, address, code,
-                                      text.data + n, sizeof text.data - n);
+                  : format_conversion(unpadded, address, code, text.data + n, sizeof text.data - n);
   // An engineering mantissa has at most three integer digits: nothing to group.
   const bool engineering = spec.route.may_exponent &&
                            to_engineering(detail::load_real(address, code), detail::is_single(code),
