@@ -565,7 +565,18 @@ std::string_view format_fixed(double value, int decimals, ValueText& text) {
   Conversion conv;
   conv.letter = 'f';
   conv.precision = std::clamp(decimals, 0, detail::kMaxPrecision);
-  if (!std::isfinite(value)) {
+  detail::ExactFixed exact;
+  if (detail::exact_fixed(value, conv.precision, exact)) {
+    char* at = text.data;
+    if (exact.negative) *at++ = '-';
+    at = std::to_chars(at, text.data + sizeof text.data, exact.integer).ptr;
+    if (conv.precision > 0) {
+      *at++ = '.';
+      detail::write_decimal_digits(exact.decimals, conv.precision, at);
+      at += conv.precision;
+    }
+    text.size = static_cast<std::size_t>(at - text.data);
+  } else if (!std::isfinite(value)) {
     text.size = format_non_finite(conv, value, text.data, sizeof text.data);
   } else {
     char* end = detail::real_to_chars(text.data, text.data + sizeof text.data, value,
