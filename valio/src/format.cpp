@@ -34,6 +34,9 @@ static_assert(kLongestConversion >= detail::kMaxFieldWidth, "");
 static_assert(kLongestConversion + kLongestConversion / 3 + kMaxSpecLength < kValueTextCapacity,
               "a value text must fit with its commas");
 
+// The precision of a real conversion without one, as printf has it.
+constexpr int kPrintfDefaultPrecision = 6;
+
 // The integer as printf would see it after converting it to the type the length modifier names.
 long long as_signed_modifier(std::int64_t v, Length length) {
   switch (length) {
@@ -221,7 +224,6 @@ std::size_t write_integer_conversion(const Conversion& conv, unsigned long long 
 // could not write the digits (they are then the C library's).
 std::size_t write_real_conversion(const Conversion& conv, double v, std::chars_format form,
                                   char* out, std::size_t cap) {
-  constexpr int kPrintfDefaultPrecision = 6;
   const int precision = conv.precision >= 0 ? conv.precision : kPrintfDefaultPrecision;
   char digits[kValueTextCapacity];
   const std::to_chars_result r =
@@ -254,7 +256,6 @@ char* write_grouped_run(std::size_t zeros, std::string_view digits, char* out) {
 // integer kernel's (exact_fixed) where it takes the value, else <charconv>'s with the precision;
 // both round the exact value as printf does. Returns the length; `out` has `cap` bytes.
 std::size_t write_fixed_conversion(const Conversion& conv, double v, char* out, std::size_t cap) {
-  constexpr int kPrintfDefaultPrecision = 6;
   const int precision = conv.precision >= 0 ? conv.precision : kPrintfDefaultPrecision;
   const std::size_t decimals = static_cast<std::size_t>(precision);
   detail::ExactFixed exact;
@@ -335,16 +336,18 @@ std::size_t write_fixed_conversion(const Conversion& conv, double v, char* out, 
   return static_cast<std::size_t>(at - out);
 }
 
+// The significant digits P of a 'g' or 'G' conversion: its precision, 6 without one, 1 for 0.
+int significant_digits(const Conversion& conv) {
+  return conv.precision < 0 ? kPrintfDefaultPrecision : conv.precision == 0 ? 1 : conv.precision;
+}
+
 // A finite real under 'g' or 'G' with '#', as C17 7.21.6.1 defines it: with P significant digits
 // (6 without a precision, 1 for 0) and X the exponent of the 'e' form with P - 1 decimals, that
 // 'e' form where X < -4 or X >= P, else 'f' with P - 1 - X decimals; '#' keeps the point and the
 // trailing zeros. An exponent is later replaced by the engineering form. Returns the length, or 0
 // where <charconv> could not write the digits.
 std::size_t write_general_with_hash(const Conversion& conv, double v, char* out, std::size_t cap) {
-  constexpr int kPrintfDefaultPrecision = 6;
-  const int p = conv.precision < 0    ? kPrintfDefaultPrecision
-                : conv.precision == 0 ? 1
-                                      : conv.precision;
+  const int p = significant_digits(conv);
   char scientific[kValueTextCapacity];
   const std::to_chars_result r = detail::real_to_chars(scientific, scientific + sizeof scientific,
                                                        v, std::chars_format::scientific, p - 1);
@@ -445,11 +448,8 @@ std::size_t pad_grouped_field(char* text, std::size_t size, const Conversion& co
 // so |v| >= 10^P (exact up to 10^22) is enough for the second; below 9e-5 no rounding reaches
 // 10^-4. False where unsure.
 bool general_writes_exponent(const Conversion& conv, double v) {
-  constexpr int kPrintfDefaultPrecision = 6;
   constexpr int kExactPowers = 22;
-  const int p = conv.precision < 0    ? kPrintfDefaultPrecision
-                : conv.precision == 0 ? 1
-                                      : conv.precision;
+  const int p = significant_digits(conv);
   const double magnitude = std::fabs(v);
   return (p <= kExactPowers && magnitude >= detail::ten_to_the(p)) ||
          (magnitude != 0 && magnitude < 9e-5);
