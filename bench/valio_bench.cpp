@@ -19,6 +19,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -200,6 +201,21 @@ std::vector<double> mixed_magnitudes() {
 }
 
 const std::vector<double> kMagnitudes = mixed_magnitudes();
+
+// Zeros and short decimals, as a dialogue's quantities mostly are: every fourth value 0, the
+// others k / 100 or k / 1000 below 10,000, a quarter of them negative; always the same ones.
+std::vector<double> short_decimals() {
+  std::mt19937_64 rng(28);
+  std::vector<double> values;
+  for (std::size_t i = 0; i < 10000; ++i) {
+    const double v =
+        i % 4 == 0 ? 0.0 : static_cast<double>(rng() % 10000000) / (i % 2 ? 1000.0 : 100.0);
+    values.push_back(rng() % 4 == 0 ? -v : v);
+  }
+  return values;
+}
+
+const std::vector<double> kShortDecimals = short_decimals();
 
 std::vector<std::int32_t> mixed_int32s() {
   std::mt19937_64 rng(32);
@@ -540,6 +556,12 @@ const FloorRow kFloorRows[] = {
      "fmt {:<12.3f}: magnitudes", "snprintf %-12.3f: magnitudes"},
     {"format_value %.0lf: magnitudes", "to_chars fixed .0: magnitudes", "fmt {:.0f}: magnitudes",
      "snprintf %.0f: magnitudes"},
+    {"format_value %8.2lf: short decimals", "to_chars fixed .2: short decimals",
+     "fmt {:8.2f}: short decimals", "snprintf %8.2f: short decimals"},
+    {"format_value %-12.3lf: short decimals", "to_chars fixed .3: short decimals",
+     "fmt {:<12.3f}: short decimals", "snprintf %-12.3f: short decimals"},
+    {"format_value %.0lf: short decimals", "to_chars fixed .0: short decimals",
+     "fmt {:.0f}: short decimals", "snprintf %.0f: short decimals"},
     {"format_value %10.4lg: magnitudes", "to_chars general .4: magnitudes",
      "fmt {:10.4g}: magnitudes", "snprintf %10.4g: magnitudes"},
     {"format_value %8.2f: floats", "to_chars fixed .2: floats", "fmt {:8.2f}: floats",
@@ -610,6 +632,19 @@ void register_floor_cases() {
   add_case("fmt {:.0f}: magnitudes", fmt_values<double>, &kMagnitudes, "{:.0f}");
   add_case("snprintf %.0f: magnitudes", snprintf_each<double>, &kMagnitudes, "%.0f");
   add_format_value_cases<double>("%.0lf", &kMagnitudes, "magnitudes");
+  for (const auto& [precision, spec, fmt_spec, printf_spec] :
+       {std::tuple{2, "%8.2lf", "{:8.2f}", "%8.2f"},
+        std::tuple{3, "%-12.3lf", "{:<12.3f}", "%-12.3f"},
+        std::tuple{0, "%.0lf", "{:.0f}", "%.0f"}}) {
+    const std::string decimals = std::to_string(precision);
+    add_case("to_chars fixed ." + decimals + ": short decimals", to_chars_fixed_precision<double>,
+             &kShortDecimals, precision);
+    add_case(std::string("fmt ") + fmt_spec + ": short decimals", fmt_values<double>,
+             &kShortDecimals, fmt_spec);
+    add_case(std::string("snprintf ") + printf_spec + ": short decimals", snprintf_each<double>,
+             &kShortDecimals, printf_spec);
+    add_format_value_cases<double>(spec, &kShortDecimals, "short decimals");
+  }
   add_case("to_chars general .4: magnitudes", to_chars_general_precision, &kMagnitudes, 4);
   add_case("fmt {:10.4g}: magnitudes", fmt_values<double>, &kMagnitudes, "{:10.4g}");
   add_case("snprintf %10.4g: magnitudes", snprintf_each<double>, &kMagnitudes, "%10.4g");

@@ -120,8 +120,8 @@ std::size_t allocations_during(const std::string& replies, Calls calls) {
 const double kDoubles[] = {60,      1000,     1.5,      0.125,        1.0 / 3,  -1234.5,
                            1e300,   -DBL_MAX, DBL_MIN,  DBL_TRUE_MIN, -0.0,     4e-10,
                            12345.0, 1.5e10,   0.012345, std::nan(""), INFINITY, -INFINITY};
-const char* const kRealSpecs[] = {"lf",     "le",      "lg",     "lF", "lf\n",
-                                  "%8.2lf", "%.512lf", "%+.3le", "%lf"};
+const char* const kRealSpecs[] = {"lf",      "le",     "lg",  "lF",       "lf\n",     "%8.2lf",
+                                  "%.512lf", "%+.3le", "%lf", "%#12.4lg", "%'010.2lf"};
 
 template <typename T>
 void write_integers(const char* spec) {

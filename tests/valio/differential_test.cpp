@@ -458,7 +458,8 @@ TEST(DifferentialTest, FullFixedSpecsWithFlagsAndWidthsMatchPrintf) {
 }
 
 // Reals under full 'g' and 'G' specs with every flag, width and precision: printf's text,
-// grouped, or the engineering form where that text holds an exponent.
+// grouped, or the engineering form where that text holds an exponent. Half of them carry '#',
+// which keeps the trailing zeros and the point.
 TEST(DifferentialTest, FullGeneralSpecsMatchPrintfOrTheEngineeringForm) {
 #if !defined(__GLIBC__)
   GTEST_SKIP() << "printf is the reference here, as the C library of Linux writes it (msvcrt "
@@ -469,7 +470,8 @@ TEST(DifferentialTest, FullGeneralSpecsMatchPrintfOrTheEngineeringForm) {
   for (std::size_t i = 0; i < compared_count(); ++i) {
     const bool single = i % 3 == 0;
     const double v = single ? static_cast<double>(source.next_float()) : source.next();
-    const std::string options = random_options(rng);
+    std::string options = random_options(rng);
+    if (i % 4 < 2 && options.find('#') == std::string::npos) options.insert(0, "#");
     const std::string format = "%" + options + (i % 2 ? 'g' : 'G');
     char printed[1400];
     std::snprintf(printed, sizeof printed, format.c_str(), v);

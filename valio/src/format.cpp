@@ -4,13 +4,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 #include "bounds.h"
-#include "c_locale.h"
 #include "compose.h"
 #include "engineering.h"
+#include "fixed_digits.h"
 #include "grouped_integer.h"
 #include "grouping.h"
 #include "prec.h"
@@ -34,6 +33,9 @@ constexpr std::size_t kLongestConversion = 1 + 309 + 1 + detail::kMaxPrecision;
 static_assert(kLongestConversion >= detail::kMaxFieldWidth, "");
 static_assert(kLongestConversion + kLongestConversion / 3 + kMaxSpecLength < kValueTextCapacity,
               "a value text must fit with its commas");
+
+// The precision of a real conversion without one, as printf has it.
+constexpr int kPrintfDefaultPrecision = 6;
 
 // The integer as printf would see it after converting it to the type the length modifier names.
 long long as_signed_modifier(std::int64_t v, Length length) {
@@ -76,37 +78,6 @@ unsigned long long as_unsigned_modifier(std::int64_t v, Length length) {
     default:
       return static_cast<unsigned long long>(v);
   }
-}
-
-// Conversions with neither flags nor width, and for integers no precision, are written by
-// <charconv>: the same text as printf's, without the locale and at a fraction of the cost. That
-// covers finite reals under 'f' and 'e' and every integer; false for anything else.
-bool format_plain(const Conversion& conv, const void* address, TypeCode code, char* out,
-                  std::size_t cap, std::size_t& size) {
-  if (conv.flags != 0 || conv.width >= 0) return false;
-  std::to_chars_result r;
-  if (detail::is_real(code)) {
-    double v = detail::load_real(address, code);
-    char letter = static_cast<char>(conv.letter | 0x20);  // lower case
-    if ((letter != 'f' && letter != 'e') || !std::isfinite(v)) return false;
-    constexpr int kPrintfDefaultPrecision = 6;
-    int precision = conv.precision >= 0 ? conv.precision : kPrintfDefaultPrecision;
-    r = detail::real_to_chars(
-        out, out + cap, v, letter == 'f' ? std::chars_format::fixed : std::chars_format::scientific,
-        precision);
-    if (conv.letter == 'E' && r.ec == std::errc()) *std::find(out, r.ptr, 'e') = 'E';
-  } else if (conv.letter == 'c' || conv.precision >= 0) {
-    return false;
-  } else if (conv.letter == 'u') {
-    r = std::to_chars(out, out + cap,
-                      as_unsigned_modifier(detail::load_integer(address, code), conv.length));
-  } else {
-    r = std::to_chars(out, out + cap,
-                      as_signed_modifier(detail::load_integer(address, code), conv.length));
-  }
-  if (r.ec != std::errc()) return false;
-  size = static_cast<std::size_t>(r.ptr - out);
-  return true;
 }
 
 // A finite real under a bare 'f' or 'F' spec, with the decimals the search finds, grouped as it
@@ -253,7 +224,6 @@ std::size_t write_integer_conversion(const Conversion& conv, unsigned long long 
 // could not write the digits (they are then the C library's).
 std::size_t write_real_conversion(const Conversion& conv, double v, std::chars_format form,
                                   char* out, std::size_t cap) {
-  constexpr int kPrintfDefaultPrecision = 6;
   const int precision = conv.precision >= 0 ? conv.precision : kPrintfDefaultPrecision;
   char digits[kValueTextCapacity];
   const std::to_chars_result r =
@@ -266,38 +236,151 @@ std::size_t write_real_conversion(const Conversion& conv, double v, std::chars_f
   return write_field(conv, sign_of(conv, negative, true), 0, magnitude, true, out, cap);
 }
 
-// The form in which write_real_conversion writes a finite real's conversion as printf does, or
-// none (false) where the C library writes it: 'e' and 'E' (replaced by the engineering form
-// unwritten), 'g' and 'G' under '#', which keeps their zeros.
-bool real_form(const Conversion& conv, std::chars_format& form) {
-  switch (conv.letter) {
-    case 'f':
-    case 'F':
-      form = std::chars_format::fixed;
-      return true;
-    case 'g':
-    case 'G':
-      form = std::chars_format::general;
-      return (conv.flags & detail::kFlagHash) == 0;
-    default:
-      return false;
+// A run of `zeros` zeros and then `digits`, grouped in threes together, at `out`; returns the end.
+char* write_grouped_run(std::size_t zeros, std::string_view digits, char* out) {
+  const std::size_t run = zeros + digits.size();
+  for (std::size_t i = 0; i < run; ++i) {
+    if (i > 0 && (run - i) % 3 == 0) *out++ = ',';
+    *out++ = i < zeros ? '0' : digits[i - zeros];
   }
+  return out;
 }
 
-// Formats the conversion alone into `out` (by `format`, the spec's printf format, where the C
-// library writes the digits); returns its length.
-std::size_t format_conversion(const Conversion& conv, const char* format, const void* address,
-                              TypeCode code, char* out, std::size_t cap) {
-  std::size_t plain_size;
-  if (format_plain(conv, address, code, out, cap, plain_size)) return plain_size;
-  if (detail::is_real(code) && !std::isfinite(detail::load_real(address, code))) {
-    return format_non_finite(conv, detail::load_real(address, code), out, cap);
+// A finite real under 'f' or 'F' with its flags, width and precision (6 without one), laid out
+// as printf lays it out and grouped as it is written, in one pass:
+//   [spaces] [sign] [ungrouped zeros] [the run: zeros, then the integer digits] [point, decimals]
+//   [spaces under '-']
+// The width counts the text before the commas go in, and the '0' flag's zeros join the run and
+// are grouped with it; under the ' flag the width counts the grouped text and the zeros go
+// ungrouped after the sign. Under '#' the point stays with no decimals. The digits are the exact
+// integer kernel's (exact_fixed) where it takes the value, else <charconv>'s with the precision;
+// both round the exact value as printf does. Returns the length; `out` has `cap` bytes.
+std::size_t write_fixed_conversion(const Conversion& conv, double v, char* out, std::size_t cap) {
+  const int precision = conv.precision >= 0 ? conv.precision : kPrintfDefaultPrecision;
+  const std::size_t decimals = static_cast<std::size_t>(precision);
+  detail::ExactFixed exact;
+  const bool is_exact = detail::exact_fixed(v, precision, exact);
+  char text[kValueTextCapacity];  // <charconv>'s text, where the kernel does not take the value
+  std::size_t text_size = 0;
+  bool negative = false;
+  std::size_t integer_digits = 0;
+  if (is_exact) {
+    negative = exact.negative;
+    integer_digits = detail::grouped_integer::digit_count(exact.integer);
+  } else {
+    const std::to_chars_result r =
+        detail::real_to_chars(text, text + sizeof text - 1, v, std::chars_format::fixed, precision);
+    if (r.ec != std::errc()) return 0;
+    text_size = static_cast<std::size_t>(r.ptr - text);
+    negative = text[0] == '-';
+    integer_digits = text_size - (negative ? 1 : 0) - (decimals > 0 ? 1 + decimals : 0);
   }
-  std::chars_format form;
-  if (detail::is_real(code) && real_form(conv, form)) {
-    const std::size_t n =
-        write_real_conversion(conv, detail::load_real(address, code), form, out, cap);
-    if (n > 0) return n;
+  const bool point = decimals > 0 || (conv.flags & detail::kFlagHash) != 0;
+  const std::size_t tail = (point ? 1 : 0) + decimals;
+  const char sign = sign_of(conv, negative, true);
+  const std::size_t sign_size = sign != '\0' ? 1 : 0;
+  const std::size_t width = conv.width > 0 ? static_cast<std::size_t>(conv.width) : 0;
+  const bool left_aligned = (conv.flags & detail::kFlagMinus) != 0;
+  const bool zero_padded = !left_aligned && (conv.flags & detail::kFlagZero) != 0;
+  auto grouped_size = [](std::size_t n) { return n + (n > 0 ? (n - 1) / 3 : 0); };
+  std::size_t pad = 0;
+  std::size_t run_zeros = 0;
+  std::size_t ungrouped_zeros = 0;
+  if ((conv.flags & detail::kFlagGroup) == 0) {
+    const std::size_t size = sign_size + integer_digits + tail;
+    pad = width > size ? width - size : 0;
+    if (zero_padded) run_zeros = pad, pad = 0;
+  } else {
+    const std::size_t size = sign_size + grouped_size(integer_digits) + tail;
+    pad = width > size ? width - size : 0;
+    if (zero_padded) ungrouped_zeros = pad, pad = 0;
+  }
+  // write_grouped_integer may store up to kGroupedIntegerCapacity bytes from where it starts.
+  VALIO_CHECK_BOUND(pad + sign_size + ungrouped_zeros + grouped_size(run_zeros + integer_digits) +
+                        tail + detail::kGroupedIntegerCapacity <=
+                    cap);
+  char* at = out;
+  if (!left_aligned) {
+    std::memset(at, ' ', pad);
+    at += pad;
+  }
+  if (sign_size > 0) *at++ = sign;
+  std::memset(at, '0', ungrouped_zeros);
+  at += ungrouped_zeros;
+  if (is_exact) {
+    if (run_zeros == 0) {
+      at += detail::write_grouped_integer(exact.integer, false, at);
+    } else {
+      char digits[detail::kGroupedIntegerCapacity];
+      const char* end = std::to_chars(digits, digits + sizeof digits, exact.integer).ptr;
+      at = write_grouped_run(run_zeros, {digits, static_cast<std::size_t>(end - digits)}, at);
+    }
+    if (point) *at++ = '.';
+    detail::write_decimal_digits(exact.decimals, precision, at);
+    at += decimals;
+  } else {
+    if (point && decimals == 0) text[text_size++] = '.';
+    const std::size_t first = negative ? 1 : 0;
+    if (run_zeros == 0) {
+      at += detail::copy_grouped(text + first, text_size - first, integer_digits, at);
+    } else {
+      at = write_grouped_run(run_zeros, {text + first, integer_digits}, at);
+      std::memcpy(at, text + first + integer_digits, tail);
+      at += tail;
+    }
+  }
+  if (left_aligned) {
+    std::memset(at, ' ', pad);
+    at += pad;
+  }
+  return static_cast<std::size_t>(at - out);
+}
+
+// The significant digits P of a 'g' or 'G' conversion: its precision, 6 without one, 1 for 0.
+int significant_digits(const Conversion& conv) {
+  return conv.precision < 0 ? kPrintfDefaultPrecision : conv.precision == 0 ? 1 : conv.precision;
+}
+
+// A finite real under 'g' or 'G' with '#', as C17 7.21.6.1 defines it: with P significant digits
+// (6 without a precision, 1 for 0) and X the exponent of the 'e' form with P - 1 decimals, that
+// 'e' form where X < -4 or X >= P, else 'f' with P - 1 - X decimals; '#' keeps the point and the
+// trailing zeros. An exponent is later replaced by the engineering form. Returns the length, or 0
+// where <charconv> could not write the digits.
+std::size_t write_general_with_hash(const Conversion& conv, double v, char* out, std::size_t cap) {
+  const int p = significant_digits(conv);
+  char scientific[kValueTextCapacity];
+  const std::to_chars_result r = detail::real_to_chars(scientific, scientific + sizeof scientific,
+                                                       v, std::chars_format::scientific, p - 1);
+  if (r.ec != std::errc()) return 0;
+  const char* e = std::find(scientific, r.ptr, 'e');
+  if (e == r.ptr) return 0;
+  int x = 0;
+  std::from_chars(e + (e[1] == '+' ? 2 : 1), r.ptr, x);  // from_chars takes no '+'
+  const bool exponent = x < -4 || x >= p;
+  Conversion as = conv;
+  as.precision = exponent ? p - 1 : p - 1 - x;
+  return write_real_conversion(
+      as, v, exponent ? std::chars_format::scientific : std::chars_format::fixed, out, cap);
+}
+
+// Formats the conversion alone into `out`; returns its length.
+std::size_t format_conversion(const Conversion& conv, const void* address, TypeCode code, char* out,
+                              std::size_t cap) {
+  if (detail::is_real(code)) {
+    const double v = detail::load_real(address, code);
+    if (!std::isfinite(v)) return format_non_finite(conv, v, out, cap);
+    switch (conv.letter) {
+      case 'f':
+      case 'F':
+        return write_real_conversion(conv, v, std::chars_format::fixed, out, cap);
+      case 'g':
+      case 'G':
+        return (conv.flags & detail::kFlagHash) != 0
+                   ? write_general_with_hash(conv, v, out, cap)
+                   : write_real_conversion(conv, v, std::chars_format::general, out, cap);
+      default:  // 'e' and 'E'
+        return write_real_conversion(conv, v, std::chars_format::scientific, out, cap);
+    }
   }
   if (conv.letter == 'c') {
     // The byte alone, padded with spaces to the width: the flags other than '-' and the
@@ -305,25 +388,14 @@ std::size_t format_conversion(const Conversion& conv, const char* format, const 
     const char c = static_cast<char>(detail::load_integer(address, code));
     return write_field(conv, '\0', 0, {&c, 1}, false, out, cap);
   }
-  if (!detail::is_real(code)) {
-    const std::int64_t v = detail::load_integer(address, code);
-    if (conv.letter == 'u') {
-      return write_integer_conversion(conv, as_unsigned_modifier(v, conv.length), false, out, cap);
-    }
-    const long long value = as_signed_modifier(v, conv.length);
-    const unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
-                                                   : static_cast<unsigned long long>(value);
-    return write_integer_conversion(conv, magnitude, value < 0, out, cap);
+  const std::int64_t v = detail::load_integer(address, code);
+  if (conv.letter == 'u') {
+    return write_integer_conversion(conv, as_unsigned_modifier(v, conv.length), false, out, cap);
   }
-  const int width = conv.width > 0 ? conv.width : 0;  // 0: none
-  const int precision = conv.precision;               // negative: none
-  // What is left is a real the C library writes: 'g' or 'G' under '#'.
-  detail::CLocaleScope c_locale;
-  const double v = detail::load_real(address, code);
-  const int n = conv.length == Length::L
-                    ? std::snprintf(out, cap, format, width, precision, static_cast<long double>(v))
-                    : std::snprintf(out, cap, format, width, precision, v);
-  return n > 0 ? static_cast<std::size_t>(n) : 0;
+  const long long value = as_signed_modifier(v, conv.length);
+  const unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
+                                                 : static_cast<unsigned long long>(value);
+  return write_integer_conversion(conv, magnitude, value < 0, out, cap);
 }
 
 // A bare real under 'e', 'E', 'g' or 'G', or not finite, with the decimals the precision search
@@ -333,7 +405,7 @@ std::size_t format_bare_real(const Spec& spec, const void* address, char* out, s
   double v = detail::load_real(address, code);
   Conversion searched = spec.conversion;
   searched.precision = detail::search_precision(v, detail::is_single(code), searched.letter);
-  return format_conversion(searched, spec.route.printf_format, address, code, out, cap);
+  return format_conversion(searched, address, code, out, cap);
 }
 
 static_assert(kMaxSpecLength + detail::kEngineeringCapacity <= kValueTextCapacity);
@@ -376,11 +448,8 @@ std::size_t pad_grouped_field(char* text, std::size_t size, const Conversion& co
 // so |v| >= 10^P (exact up to 10^22) is enough for the second; below 9e-5 no rounding reaches
 // 10^-4. False where unsure.
 bool general_writes_exponent(const Conversion& conv, double v) {
-  constexpr int kPrintfDefaultPrecision = 6;
   constexpr int kExactPowers = 22;
-  const int p = conv.precision < 0    ? kPrintfDefaultPrecision
-                : conv.precision == 0 ? 1
-                                      : conv.precision;
+  const int p = significant_digits(conv);
   const double magnitude = std::fabs(v);
   return (p <= kExactPowers && magnitude >= detail::ten_to_the(p)) ||
          (magnitude != 0 && magnitude < 9e-5);
@@ -419,6 +488,13 @@ namespace {
     text.size = n;
     return true;
   }
+  if (detail::is_real(code) && (conv.letter == 'f' || conv.letter == 'F') &&
+      std::isfinite(detail::load_real(address, code))) {
+    n += write_fixed_conversion(conv, detail::load_real(address, code), text.data + n,
+                                sizeof text.data - n);
+    text.size = append_literal(spec.suffix(), text.data, n);
+    return true;
+  }
   // A finite real under 'e' or 'E' always writes an exponent, so its text would only be replaced
   // by the engineering form, whatever its flags, width and precision: it need not be formatted
   // first.
@@ -435,8 +511,7 @@ namespace {
   formatted = skip ? 0
               : spec.route.searched
                   ? format_bare_real(spec, address, text.data + n, sizeof text.data - n)
-                  : format_conversion(unpadded, spec.route.printf_format, address, code,
-                                      text.data + n, sizeof text.data - n);
+                  : format_conversion(unpadded, address, code, text.data + n, sizeof text.data - n);
   // An engineering mantissa has at most three integer digits: nothing to group.
   const bool engineering = spec.route.may_exponent &&
                            to_engineering(detail::load_real(address, code), detail::is_single(code),
@@ -490,7 +565,18 @@ std::string_view format_fixed(double value, int decimals, ValueText& text) {
   Conversion conv;
   conv.letter = 'f';
   conv.precision = std::clamp(decimals, 0, detail::kMaxPrecision);
-  if (!std::isfinite(value)) {
+  detail::ExactFixed exact;
+  if (detail::exact_fixed(value, conv.precision, exact)) {
+    char* at = text.data;
+    if (exact.negative) *at++ = '-';
+    at = std::to_chars(at, text.data + sizeof text.data, exact.integer).ptr;
+    if (conv.precision > 0) {
+      *at++ = '.';
+      detail::write_decimal_digits(exact.decimals, conv.precision, at);
+      at += conv.precision;
+    }
+    text.size = static_cast<std::size_t>(at - text.data);
+  } else if (!std::isfinite(value)) {
     text.size = format_non_finite(conv, value, text.data, sizeof text.data);
   } else {
     char* end = detail::real_to_chars(text.data, text.data + sizeof text.data, value,

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "integer_powers.h"
 #include "little_endian.h"
 #include "unsigned128.h"
 
@@ -73,6 +74,16 @@ inline constexpr Digits32 kDigits32;
 inline std::size_t digit_count32(std::uint32_t magnitude) {
   const int bit_index = 31 - __builtin_clz(magnitude | 1);
   return static_cast<std::size_t>((magnitude + kDigits32.addend[bit_index]) >> 32);
+}
+
+// How many decimal digits `magnitude` has, one at least: a 32-bit one as above, a wider one from
+// its bit length, as 1233 / 4096 is log10 2 closely enough, then one comparison (S. E. Anderson,
+// "Bit Twiddling Hacks", integer log base 10).
+inline std::size_t digit_count(unsigned long long magnitude) {
+  if (magnitude <= 0xffffffffu) return digit_count32(static_cast<std::uint32_t>(magnitude));
+  const int bit_length = 64 - __builtin_clzll(magnitude);
+  const int guess = bit_length * 1233 >> 12;  // the digits, or one fewer
+  return static_cast<std::size_t>(guess + (magnitude >= integer_ten_to_the(guess) ? 1 : 0));
 }
 
 // A 32-bit magnitude with no branch on its length: all four groups are looked up at once and
