@@ -12,7 +12,7 @@
 namespace {
 
 using valio::detail::exact_fixed;
-using valio::detail::ExactFixed;
+using valio::detail::FixedNumber;
 
 TEST(FixedDigitsTest, RoundsTheExactValueTiesToEven) {
   const struct {
@@ -55,14 +55,15 @@ TEST(FixedDigitsTest, RoundsTheExactValueTiesToEven) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.value) + " .p=" + std::to_string(c.precision));
     for (const double v : {c.value, -c.value}) {
-      ExactFixed digits{};
+      FixedNumber digits{};
       ASSERT_TRUE(exact_fixed(v, c.precision, digits));
       EXPECT_EQ(digits.integer, c.integer);
-      EXPECT_EQ(digits.decimals, c.decimals);
+      EXPECT_EQ(digits.decimal_units, c.decimals);
+      EXPECT_EQ(digits.decimals, c.precision);
       EXPECT_EQ(digits.negative, v < 0);
     }
   }
-  ExactFixed zero{};
+  FixedNumber zero{};
   ASSERT_TRUE(exact_fixed(-0.0, 2, zero));
   EXPECT_TRUE(zero.negative);  // printf writes "-0.00"
 }
@@ -83,7 +84,7 @@ TEST(FixedDigitsTest, LeavesTheRestToTheGeneralDigits) {
       {std::numeric_limits<double>::quiet_NaN(), 2},
   };
   for (const auto& c : cases) {
-    ExactFixed digits{};
+    FixedNumber digits{};
     EXPECT_FALSE(exact_fixed(c.value, c.precision, digits)) << c.value << " .p=" << c.precision;
   }
 }
@@ -96,6 +97,11 @@ TEST(FixedDigitsTest, DecimalsKeepTheirLeadingZeros) {
   EXPECT_EQ(std::string(text), "00012xx");
   valio::detail::write_decimal_digits(0, 4, text);
   EXPECT_EQ(std::string(text), "00002xx");
+  char wide[21] = "xxxxxxxxxxxxxxxxxxxx";  // nineteen digits: three words of up to nine
+  valio::detail::write_decimal_digits(9876543210123456789u, 19, wide);
+  EXPECT_EQ(std::string(wide), "9876543210123456789x");
+  valio::detail::write_decimal_digits(1234567890, 19, wide);
+  EXPECT_EQ(std::string(wide), "0000000001234567890x");
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "grouped_integer.h"
 #include "integer_powers.h"
 #include "unsigned128.h"
 
@@ -20,7 +19,7 @@ namespace valio::detail {
 //   the exact value; a carry out of the decimals goes to the integer part, at most 2^52 then;
 // - from k = 118 on the product is below 2^117 <= 2^(k-1), so the decimals round to 0: that
 //   shortcut also keeps every shift below 128 bits.
-bool exact_fixed(double v, int precision, ExactFixed& out) {
+bool exact_fixed(double v, int precision, FixedNumber& out) {
   if (!(v < kExactFixedLimit && v > -kExactFixedLimit)) return false;  // a NaN too
   if (precision < 0 || precision > kExactFixedPrecision) return false;
   std::uint64_t bits;
@@ -32,16 +31,17 @@ bool exact_fixed(double v, int precision, ExactFixed& out) {
   const std::uint64_t m = biased == 0 ? fraction_field : fraction_field | kHidden;
   const int e = (biased == 0 ? 1 : biased) - 1075;
   out.negative = (bits >> 63) != 0;
+  out.decimals = precision;
   if (e >= 0) {
     out.integer = m << e;
-    out.decimals = 0;
+    out.decimal_units = 0;
     return true;
   }
   const int k = -e;
   constexpr int kRoundsToZero = 118;
   if (k >= kRoundsToZero) {
     out.integer = 0;
-    out.decimals = 0;
+    out.decimal_units = 0;
     return true;
   }
   out.integer = k < 64 ? m >> k : 0;
@@ -58,18 +58,8 @@ bool exact_fixed(double v, int precision, ExactFixed& out) {
     decimals = 0;
     ++out.integer;
   }
-  out.decimals = decimals;
+  out.decimal_units = decimals;
   return true;
-}
-
-// Three digits at a time from the right, from the table of ",ddd" groups, then one at a time: no
-// call, as this is on the way of every fixed text.
-void write_decimal_digits(std::uint64_t decimals, int count, char* out) {
-  char* end = out + count;
-  for (; end - out >= 3; end -= 3, decimals /= 1000) {
-    std::memcpy(end - 3, grouped_integer::kCommaGroups.text[decimals % 1000] + 1, 3);
-  }
-  for (; end != out; decimals /= 10) *--end = static_cast<char>('0' + decimals % 10);
 }
 
 }  // namespace valio::detail

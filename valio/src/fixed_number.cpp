@@ -23,9 +23,10 @@ struct TwoDigits {
 
 constexpr TwoDigits kTwoDigits;
 
-// `decimals` digits of `units`, with leading zeros, written at `out`, two at a time from the
-// right; nine of them as a group of five and a group of four, whose divisions run side by side.
-void write_decimal_digits(std::uint32_t units, int decimals, char* out) {
+// `decimals` digits (up to nine) of `units`, with leading zeros, written at `out`, two at a time
+// from the right; nine of them as a group of five and a group of four, whose divisions run side
+// by side.
+void write_nine_digits_at_most(std::uint32_t units, int decimals, char* out) {
   int i = decimals;
   if (i > 4) {
     std::uint32_t low = units % 10000;
@@ -41,7 +42,7 @@ void write_decimal_digits(std::uint32_t units, int decimals, char* out) {
 std::size_t write_point_and_decimals(const FixedNumber& number, char* out) {
   if (number.decimals == 0) return 0;
   out[0] = '.';
-  write_decimal_digits(static_cast<std::uint32_t>(number.decimal_units), number.decimals, out + 1);
+  write_decimal_digits(number.decimal_units, number.decimals, out + 1);
   return 1 + static_cast<std::size_t>(number.decimals);
 }
 
@@ -67,6 +68,15 @@ std::size_t write_fixed_number(const FixedNumber& number, char* out) {
 std::size_t write_grouped_fixed_number(const FixedNumber& number, char* out) {
   const std::size_t n = write_grouped_integer(number.integer, number.negative, out);
   return n + write_point_and_decimals(number, out + n);
+}
+
+// Nine digits at a time from the right, in 32-bit words.
+void write_decimal_digits(std::uint64_t units, int count, char* out) {
+  constexpr std::uint32_t kNine = 1000000000;
+  for (; count > 9; count -= 9, units /= kNine) {
+    write_nine_digits_at_most(static_cast<std::uint32_t>(units % kNine), 9, out + count - 9);
+  }
+  write_nine_digits_at_most(static_cast<std::uint32_t>(units), count, out);
 }
 
 }  // namespace valio::detail

@@ -258,7 +258,7 @@ char* write_grouped_run(std::size_t zeros, std::string_view digits, char* out) {
 std::size_t write_fixed_conversion(const Conversion& conv, double v, char* out, std::size_t cap) {
   const int precision = conv.precision >= 0 ? conv.precision : kPrintfDefaultPrecision;
   const std::size_t decimals = static_cast<std::size_t>(precision);
-  detail::ExactFixed exact;
+  detail::FixedNumber exact;
   const bool is_exact = detail::exact_fixed(v, precision, exact);
   char text[kValueTextCapacity];  // <charconv>'s text, where the kernel does not take the value
   std::size_t text_size = 0;
@@ -316,7 +316,7 @@ std::size_t write_fixed_conversion(const Conversion& conv, double v, char* out, 
       at = write_grouped_run(run_zeros, {digits, static_cast<std::size_t>(end - digits)}, at);
     }
     if (point) *at++ = '.';
-    detail::write_decimal_digits(exact.decimals, precision, at);
+    detail::write_decimal_digits(exact.decimal_units, precision, at);
     at += decimals;
   } else {
     if (point && decimals == 0) text[text_size++] = '.';
@@ -565,17 +565,9 @@ std::string_view format_fixed(double value, int decimals, ValueText& text) {
   Conversion conv;
   conv.letter = 'f';
   conv.precision = std::clamp(decimals, 0, detail::kMaxPrecision);
-  detail::ExactFixed exact;
+  detail::FixedNumber exact;
   if (detail::exact_fixed(value, conv.precision, exact)) {
-    char* at = text.data;
-    if (exact.negative) *at++ = '-';
-    at = std::to_chars(at, text.data + sizeof text.data, exact.integer).ptr;
-    if (conv.precision > 0) {
-      *at++ = '.';
-      detail::write_decimal_digits(exact.decimals, conv.precision, at);
-      at += conv.precision;
-    }
-    text.size = static_cast<std::size_t>(at - text.data);
+    text.size = detail::write_fixed_number(exact, text.data);
   } else if (!std::isfinite(value)) {
     text.size = format_non_finite(conv, value, text.data, sizeof text.data);
   } else {
