@@ -13,8 +13,9 @@ inline constexpr int kExactFixedPrecision = 19;
 inline constexpr double kExactFixedLimit = 18446744073709551616.0;  // 2^64
 
 // v rounded to `precision` decimals (`decimals` = precision, the sign bit kept, a negative zero's
-// too), as printf rounds the exact value of v with ties to the even digit, when 0 <= precision <= kExactFixedPrecision and |v| < kExactFixedLimit (false
-// otherwise, an infinity or a NaN among them, leaving `out` unset).
+// too), as printf rounds the exact value of v with ties to the even digit, when 0 <= precision <=
+// kExactFixedPrecision and |v| < kExactFixedLimit (false otherwise, an infinity or a NaN among
+// them, leaving `out` unset).
 bool exact_fixed(double v, int precision, FixedNumber& out);
 
 }  // namespace valio::detail
