@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "valio/console.h"
 #include "valio/valio.h"
@@ -19,6 +20,11 @@ using valio::console::StringOutput;
 constexpr valio::detail::CheckedSpec<std::int64_t> kGrouped("%'12d");
 static_assert(kGrouped.spec().accepted() && kGrouped.spec().code == valio::codes::kInt64 &&
               kGrouped.spec().conversion.width == 12);
+
+// A bare spec's Spec is a constant of its own, which the call refers to: its address is one.
+constexpr const valio::Spec* kBareReal = &valio::detail::CheckedSpec<double>("lf").spec();
+static_assert(kBareReal->accepted() && kBareReal->code == valio::codes::kDouble &&
+              kBareReal->bare && kBareReal->conversion.letter == 'f');
 
 // vpr and format of `v` under the constant `spec`, and under its text checked when the call runs.
 template <typename V>
@@ -47,6 +53,40 @@ TEST(TypedCxx20Test, ConstantSpecsWriteAsRunTimeOnes) {
   expect_as_run_time(std::string_view("feed"), "%6s");
   const char name[8] = "piston";
   expect_as_run_time(name, "s");
+}
+
+// The same for the K-th common spec of V's code (a bare letter, its length modifier, a newline).
+template <typename V, std::size_t K>
+void expect_common_spec_as_run_time(const V& v) {
+  using valio::detail::Variable;
+  static constexpr valio::detail::CommonText kText =
+      valio::detail::common_text(valio::detail::kCommonTextsFor<Variable<V>::code>.index[K]);
+  expect_as_run_time<V>(v, kText.view());
+}
+
+template <typename V, std::size_t... K>
+void expect_common_specs_as_run_time(const V& v, std::index_sequence<K...>) {
+  (expect_common_spec_as_run_time<V, K>(v), ...);
+}
+
+template <typename V>
+void expect_common_specs_as_run_time(const V& v) {
+  constexpr std::size_t kCount =
+      valio::detail::kCommonTextsFor<valio::detail::Variable<V>::code>.count;
+  static_assert(kCount > 0);
+  expect_common_specs_as_run_time(v, std::make_index_sequence<kCount>());
+}
+
+TEST(TypedCxx20Test, EveryCommonSpecWritesAsItsTextCheckedWhenTheCallRuns) {
+  expect_common_specs_as_run_time(-2000.0 / 3);
+  expect_common_specs_as_run_time(1234.5f);
+  expect_common_specs_as_run_time(std::int32_t{-1234567});
+  expect_common_specs_as_run_time(std::uint8_t{255});
+  expect_common_specs_as_run_time(std::int16_t{-32768});
+  expect_common_specs_as_run_time(UINT64_MAX);
+  expect_common_specs_as_run_time('q');
+  const char name[8] = "piston";
+  expect_common_specs_as_run_time(name);
 }
 
 TEST(TypedCxx20Test, ATextArrayWithoutItsTerminatorIsRefusedWhenTheCallRuns) {
