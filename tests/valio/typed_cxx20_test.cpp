@@ -16,15 +16,21 @@ namespace {
 using valio::console::StringInput;
 using valio::console::StringOutput;
 
-// The check's Spec is the run-time parse's, a constant.
+// The check's Spec, built as a call builds it, is the run-time parse's.
 constexpr valio::detail::CheckedSpec<std::int64_t> kGrouped("%'12d");
-static_assert(kGrouped.spec().accepted() && kGrouped.spec().code == valio::codes::kInt64 &&
-              kGrouped.spec().conversion.width == 12);
+constexpr valio::Spec kGroupedBuilt = [] {
+  valio::Spec spec;
+  kGrouped.build(spec);
+  return spec;
+}();
+static_assert(kGrouped.common() == nullptr && kGroupedBuilt.accepted() &&
+              kGroupedBuilt.code == valio::codes::kInt64 && kGroupedBuilt.conversion.width == 12);
 
-// A bare spec's Spec is a constant of its own, which the call refers to: its address is one.
-constexpr const valio::Spec* kBareReal = &valio::detail::CheckedSpec<double>("lf").spec();
+// A bare spec's Spec is a constant of its own, which the call refers to (a null pointer would not
+// compile here).
+constexpr const valio::Spec* kBareReal = valio::detail::CheckedSpec<double>("lf").common();
 static_assert(kBareReal->accepted() && kBareReal->code == valio::codes::kDouble &&
-              kBareReal->bare && kBareReal->conversion.letter == 'f');
+              kBareReal->conversion.letter == 'f');
 
 // vpr and format of `v` under the constant `spec`, and under its text checked when the call runs.
 template <typename V>
@@ -41,6 +47,9 @@ void expect_as_run_time(const V& v, valio::detail::SpecFor<V> spec) {
 TEST(TypedCxx20Test, ConstantSpecsWriteAsRunTimeOnes) {
   expect_as_run_time(2000.0 / 3, "lf");
   expect_as_run_time(-1234.5, "%12.3lf kW\n");
+  expect_as_run_time(12.5, "100%% at %%%6.2lf %%\n");
+  expect_as_run_time(-60.0, "lf psi");
+  expect_as_run_time(std::int32_t{42}, "%%%d%%");
   expect_as_run_time(0.0125, "le");
   expect_as_run_time(2.5f, "f");
   expect_as_run_time(std::int32_t{-1234567}, "ld");

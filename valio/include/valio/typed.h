@@ -80,6 +80,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -353,28 +354,81 @@ class CheckedSpec {
   consteval CheckedSpec(const char* text) : CheckedSpec(std::string_view(text)) {}
   consteval CheckedSpec(std::string_view text)
       : text_(text), common_(common_spec<Variable<V>::code>(text)) {
-    if (common_ == nullptr) own_.set(parse_for_variable(text, Variable<V>::code));
-    refuse<V>(spec());
+    const Spec parsed = parse_for_variable(text, Variable<V>::code);
+    refuse<V>(parsed);
+    if (common_ == nullptr) std::construct_at(&own_.fields, parsed, text);
   }
 
   constexpr TextArg text() const { return text_; }
-  // The spec parsed here, so the call parses nothing: a common one's constant, any other one
-  // the call site's own, built from constants at each call. Its Route is this header's, which
+  // The spec parsed here when it is a common one, a constant; null for any other, which the call
+  // builds (`build`). Either way the call parses nothing. Its Route is this header's, which
   // SONAME 2 fixes with Spec's layout.
-  constexpr const Spec& spec() const { return common_ != nullptr ? *common_ : own_.spec; }
+  constexpr const Spec* common() const { return common_; }
+  // Writes a spec that is not common into `to`: the fields parsed here, the literal text taken
+  // from the spec's text; the bytes of each literal past its size are left as they are.
+  constexpr void build(Spec& to) const { own_.fields.build(text_.view(), to); }
 
  private:
-  // A spec of the call site's own, left unset (so never stored) when a common one serves.
-  union OwnSpec {
-    constexpr OwnSpec() : unset() {}
-    constexpr void set(const Spec& parsed) { std::construct_at(&spec, parsed); }
+  // What a spec that is not common needs when the call runs, a few stores of constants: its
+  // literal text is where it was found in the spec's text, "%%" and all.
+  struct OwnFields {
+    constexpr OwnFields(const Spec& parsed, std::string_view text)
+        : code(parsed.code),
+          bare(parsed.bare),
+          holds_newline(parsed.holds_newline),
+          conversion(parsed.conversion),
+          route(parsed.route) {
+      std::size_t end = 0;
+      for (std::size_t n = 0; n < parsed.before.size; ++n) end += text[end] == '%' ? 2u : 1u;
+      before_length = static_cast<unsigned char>(end);
+      std::size_t start = text.size();
+      for (std::size_t n = 0; n < parsed.after.size; ++n) start -= text[start - 1] == '%' ? 2u : 1u;
+      after_from = static_cast<unsigned char>(start);
+    }
+    constexpr void build(std::string_view text, Spec& to) const {
+      to.code = code;
+      to.bare = bare;
+      to.holds_newline = holds_newline;
+      to.refusal = Refusal::none;
+      to.conversion = conversion;
+      to.before.size = 0;
+      copy_literal(text.substr(0, before_length), to.before);
+      to.after.size = 0;
+      copy_literal(text.substr(after_from), to.after);
+      to.route = route;
+      for (unsigned char& byte : to.route_room) byte = 0;
+    }
+
+    TypeCode code;
+    bool bare;
+    bool holds_newline;
+    Conversion conversion;
+    Route route;
+    unsigned char before_length;  // in the spec's text
+    unsigned char after_from;
+  };
+  // Left unset (so never stored) when a common spec serves.
+  union Own {
+    constexpr Own() : unset() {}
     char unset;
-    Spec spec;
+    OwnFields fields;
   };
 
   TextArg text_;
   const Spec* common_;
-  OwnSpec own_;
+  Own own_;
+};
+
+// Room for a Spec that a call builds: left uninitialised, since a Spec built in an object of its
+// own would be cleared first, its two literals' 128 bytes included, at every call. Its storage,
+// of unsigned char, holds the Spec as any such storage may.
+class SpecRoom {
+ public:
+  SpecRoom() {}  // NOLINT(modernize-use-equals-default): uninitialised on purpose
+  Spec& spec() { return *std::launder(reinterpret_cast<Spec*>(bytes_)); }
+
+ private:
+  alignas(Spec) unsigned char bytes_[sizeof(Spec)];
 };
 
 // The parameter that takes a constant spec, which leaves V to the variable.
@@ -475,20 +529,24 @@ VinResult ask_variable(console::Input& input, console::Output& output, TextArg l
 }
 
 #if defined(VALIO_DETAIL_CHECKED_SPECS)
-// Calls `call` with the spec parsed at compile time for a variable of type V, as it is, copying
-// nothing; only a text array without its terminator, found when the call runs, takes a copy that
-// refuses it.
+// Calls `call` with the spec parsed at compile time for a variable of type V: a common spec's
+// constant as it is, any other spec built in a SpecRoom. A text array's terminator is checked
+// when the call runs; one without it is refused on a copy.
 template <typename V, typename Call>
 auto with_parsed_spec(const V& variable, const CheckedSpec<V>& spec, Call call) {
   using Var = Variable<V>;
-  if constexpr (Var::code == codes::kText) {
-    if (lacks_terminator(Var::code, Var::size(variable), Var::address(variable))) {
-      Spec refused = spec.spec();  // accepted, since it compiled
-      refused.refusal = Refusal::text_not_terminated;
-      return call(static_cast<const Spec&>(refused));
-    }
+  const bool unterminated =
+      lacks_terminator(Var::code, Var::size(variable), Var::address(variable));
+  if (spec.common() != nullptr && !unterminated) return call(*spec.common());
+  SpecRoom room;
+  Spec& built = room.spec();
+  if (spec.common() != nullptr) {
+    built = *spec.common();
+  } else {
+    spec.build(built);
   }
-  return call(spec.spec());
+  if (unterminated) built.refusal = Refusal::text_not_terminated;  // accepted, since it compiled
+  return call(static_cast<const Spec&>(built));
 }
 
 // The same for a spec parsed at compile time: a std::string_view's or std::string's is taken as
