@@ -425,9 +425,9 @@ void vpr_text_each(benchmark::State& state, const std::vector<double>* values) {
   count_values(state, values->size());
 }
 
-void vpr_spec_each(benchmark::State& state, const std::vector<double>* values) {
+void vpr_spec_each(benchmark::State& state, const std::vector<double>* values, const char* text) {
   FixedSink sink;
-  const valio::Spec spec = valio::parse_spec("lf");
+  const valio::Spec spec = valio::parse_spec(text);
   for (auto _ : state) {
     for (const double& v : *values) benchmark::DoNotOptimize(valio::vpr(sink, "", &v, spec));
   }
@@ -442,10 +442,23 @@ void vpr_typed_literal_each(benchmark::State& state, const std::vector<double>* 
   count_values(state, values->size());
 }
 
+// A full spec with literal text, which C++20 builds at each call from what it parsed.
+void vpr_typed_full_literal_each(benchmark::State& state, const std::vector<double>* values) {
+  FixedSink sink;
+  for (auto _ : state) {
+    for (const double& v : *values) {
+      benchmark::DoNotOptimize(valio::vpr(sink, "", v, "%12.3lf kW\n"));
+    }
+  }
+  count_values(state, values->size());
+}
+
 #if __cplusplus >= 202002L
 constexpr const char* kTypedLiteral = "vpr(v, \"lf\") C++20: magnitudes";
+constexpr const char* kTypedFullLiteral = "vpr(v, \"%12.3lf kW\\n\") C++20: magnitudes";
 #else
 constexpr const char* kTypedLiteral = "vpr(v, \"lf\") C++17: magnitudes";
+constexpr const char* kTypedFullLiteral = "vpr(v, \"%12.3lf kW\\n\") C++17: magnitudes";
 #endif
 
 // --- VIN reading a C stream: a file of a million reply lines (the "%.9f" texts), read through
@@ -584,6 +597,7 @@ const FloorRow kFloorRows[] = {
     {"vpr lf Spec: magnitudes", "to_chars shortest: magnitudes", nullptr, nullptr},
     {"vpr lf text: magnitudes", "vpr lf Spec: magnitudes", nullptr, nullptr},
     {kTypedLiteral, "vpr lf Spec: magnitudes", nullptr, nullptr},
+    {kTypedFullLiteral, "vpr %12.3lf kW Spec: magnitudes", nullptr, nullptr},
     {"VIN lf: reply file", "fgets + from_chars: reply file", nullptr,
      "C printf+fgets+sscanf: reply file"},
     {"VIN lf text: reply file", "fgets + from_chars: reply file", nullptr,
@@ -678,9 +692,11 @@ void register_floor_cases() {
   add_case("scan_reply 9: %.9f texts", scan_reply_texts);
   add_case("from_chars: %.9f texts", from_chars_texts);
   add_case("strtod: %.9f texts", strtod_texts);
-  add_case("vpr lf Spec: magnitudes", vpr_spec_each, &kMagnitudes);
+  add_case("vpr lf Spec: magnitudes", vpr_spec_each, &kMagnitudes, "lf");
   add_case("vpr lf text: magnitudes", vpr_text_each, &kMagnitudes);
   add_case(kTypedLiteral, vpr_typed_literal_each, &kMagnitudes);
+  add_case("vpr %12.3lf kW Spec: magnitudes", vpr_spec_each, &kMagnitudes, "%12.3lf kW\n");
+  add_case(kTypedFullLiteral, vpr_typed_full_literal_each, &kMagnitudes);
   add_case("fgets + from_chars: reply file", fgets_from_chars);
   add_case("C printf+fgets+sscanf: reply file", c_prompt_and_reply);
   add_case("VIN lf: reply file", vin_reply_file<valio::Spec>, valio::parse_spec("lf"), false);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "valio/console.h"
 #include "valio/valio.h"
@@ -15,10 +16,21 @@ namespace {
 using valio::console::StringInput;
 using valio::console::StringOutput;
 
-// The check's Spec is the run-time parse's, a constant.
+// The check's Spec, built as a call builds it, is the run-time parse's.
 constexpr valio::detail::CheckedSpec<std::int64_t> kGrouped("%'12d");
-static_assert(kGrouped.spec().accepted() && kGrouped.spec().code == valio::codes::kInt64 &&
-              kGrouped.spec().conversion.width == 12);
+constexpr valio::Spec kGroupedBuilt = [] {
+  valio::Spec spec;
+  kGrouped.build(spec);
+  return spec;
+}();
+static_assert(kGrouped.common() == nullptr && kGroupedBuilt.accepted() &&
+              kGroupedBuilt.code == valio::codes::kInt64 && kGroupedBuilt.conversion.width == 12);
+
+// A bare spec's Spec is a constant of its own, which the call refers to (a null pointer would not
+// compile here).
+constexpr const valio::Spec* kBareReal = valio::detail::CheckedSpec<double>("lf").common();
+static_assert(kBareReal->accepted() && kBareReal->code == valio::codes::kDouble &&
+              kBareReal->conversion.letter == 'f');
 
 // vpr and format of `v` under the constant `spec`, and under its text checked when the call runs.
 template <typename V>
@@ -35,6 +47,9 @@ void expect_as_run_time(const V& v, valio::detail::SpecFor<V> spec) {
 TEST(TypedCxx20Test, ConstantSpecsWriteAsRunTimeOnes) {
   expect_as_run_time(2000.0 / 3, "lf");
   expect_as_run_time(-1234.5, "%12.3lf kW\n");
+  expect_as_run_time(12.5, "100%% at %%%6.2lf %%\n");
+  expect_as_run_time(-60.0, "lf psi");
+  expect_as_run_time(std::int32_t{42}, "%%%d%%");
   expect_as_run_time(0.0125, "le");
   expect_as_run_time(2.5f, "f");
   expect_as_run_time(std::int32_t{-1234567}, "ld");
@@ -47,6 +62,40 @@ TEST(TypedCxx20Test, ConstantSpecsWriteAsRunTimeOnes) {
   expect_as_run_time(std::string_view("feed"), "%6s");
   const char name[8] = "piston";
   expect_as_run_time(name, "s");
+}
+
+// The same for the K-th common spec of V's code (a bare letter, its length modifier, a newline).
+template <typename V, std::size_t K>
+void expect_common_spec_as_run_time(const V& v) {
+  using valio::detail::Variable;
+  static constexpr valio::detail::CommonText kText =
+      valio::detail::common_text(valio::detail::kCommonTextsFor<Variable<V>::code>.index[K]);
+  expect_as_run_time<V>(v, kText.view());
+}
+
+template <typename V, std::size_t... K>
+void expect_common_specs_as_run_time(const V& v, std::index_sequence<K...>) {
+  (expect_common_spec_as_run_time<V, K>(v), ...);
+}
+
+template <typename V>
+void expect_common_specs_as_run_time(const V& v) {
+  constexpr std::size_t kCount =
+      valio::detail::kCommonTextsFor<valio::detail::Variable<V>::code>.count;
+  static_assert(kCount > 0);
+  expect_common_specs_as_run_time(v, std::make_index_sequence<kCount>());
+}
+
+TEST(TypedCxx20Test, EveryCommonSpecWritesAsItsTextCheckedWhenTheCallRuns) {
+  expect_common_specs_as_run_time(-2000.0 / 3);
+  expect_common_specs_as_run_time(1234.5f);
+  expect_common_specs_as_run_time(std::int32_t{-1234567});
+  expect_common_specs_as_run_time(std::uint8_t{255});
+  expect_common_specs_as_run_time(std::int16_t{-32768});
+  expect_common_specs_as_run_time(UINT64_MAX);
+  expect_common_specs_as_run_time('q');
+  const char name[8] = "piston";
+  expect_common_specs_as_run_time(name);
 }
 
 TEST(TypedCxx20Test, ATextArrayWithoutItsTerminatorIsRefusedWhenTheCallRuns) {

@@ -78,6 +78,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -278,6 +281,68 @@ consteval void refuse(const Spec& spec) {
   }
 }
 
+// The bare specs that most calls give: a conversion letter, with or without a length modifier,
+// with or without a newline after it ("lf", "d", "hhu", "le\n"). Each that fits a type code is
+// parsed at compile time into a constant of its own, kCommonSpec, to which a call under it
+// refers. A Spec that is a member of the call's argument is built on the stack at every call
+// instead, a store for each field (g++ clears all 184 bytes first): as much as a fifth of
+// writing a double under "lf".
+inline constexpr std::string_view kCommonLengths[] = {"", "hh", "h", "l", "ll", "L", "j", "z", "t"};
+inline constexpr std::string_view kCommonLetters = "cdiueEfFgGs";
+inline constexpr std::size_t kCommonTexts = std::size(kCommonLengths) * kCommonLetters.size() * 2;
+
+struct CommonText {
+  char text[4] = {};
+  std::size_t size = 0;
+  constexpr std::string_view view() const { return {text, size}; }
+};
+
+// The common text of `index`: its length modifier, its letter, its newline (odd indices).
+constexpr CommonText common_text(std::size_t index) {
+  CommonText common;
+  auto add = [&common](char c) { common.text[common.size++] = c; };
+  for (char c : kCommonLengths[index / (kCommonLetters.size() * 2)]) add(c);
+  add(kCommonLetters[index / 2 % kCommonLetters.size()]);
+  if (index % 2 == 1) add('\n');
+  return common;
+}
+
+// The indices of the common texts a variable of `Code` takes, in order.
+template <TypeCode Code>
+struct CommonTextsFor {
+  std::size_t index[kCommonTexts] = {};
+  std::size_t count = 0;
+  consteval CommonTextsFor() {
+    for (std::size_t i = 0; i < kCommonTexts; ++i) {
+      if (parse_for_variable(common_text(i).view(), Code).accepted()) index[count++] = i;
+    }
+  }
+};
+template <TypeCode Code>
+inline constexpr CommonTextsFor<Code> kCommonTextsFor{};
+
+// The K-th common spec of a variable of `Code`, parsed; only those a call refers to are emitted.
+template <TypeCode Code, std::size_t K>
+inline constexpr Spec kCommonSpec =
+    parse_for_variable(common_text(kCommonTextsFor<Code>.index[K]).view(), Code);
+
+template <TypeCode Code, std::size_t... K>
+consteval const Spec* common_spec(std::string_view text, std::index_sequence<K...>) {
+  const Spec* found = nullptr;
+  ((found = found == nullptr && common_text(kCommonTextsFor<Code>.index[K]).view() == text
+                ? &kCommonSpec<Code, K>
+                : found),
+   ...);
+  return found;
+}
+
+// The constant parsed from `text` for a variable of `Code` when it is a common spec, else null.
+template <TypeCode Code>
+consteval const Spec* common_spec(std::string_view text) {
+  if (text.size() > sizeof(CommonText::text)) return nullptr;
+  return common_spec<Code>(text, std::make_index_sequence<kCommonTextsFor<Code>.count>());
+}
+
 // A constant spec for a variable of type V, checked at compile time as the routine would check
 // it when the call runs: a spec that would be refused does not compile, the compiler's message
 // naming the reason. Specs known only at run time take the other overloads (is_constant_spec).
@@ -288,18 +353,82 @@ class CheckedSpec {
   consteval CheckedSpec(const char (&text)[N]) : CheckedSpec(std::string_view(text, N - 1)) {}
   consteval CheckedSpec(const char* text) : CheckedSpec(std::string_view(text)) {}
   consteval CheckedSpec(std::string_view text)
-      : text_(text), spec_(parse_for_variable(text, Variable<V>::code)) {
-    refuse<V>(spec_);
+      : text_(text), common_(common_spec<Variable<V>::code>(text)) {
+    const Spec parsed = parse_for_variable(text, Variable<V>::code);
+    refuse<V>(parsed);
+    if (common_ == nullptr) std::construct_at(&own_.fields, parsed, text);
   }
 
   constexpr TextArg text() const { return text_; }
-  // The spec parsed here, a constant of the call site, so the call parses nothing. Its Route is
-  // this header's, which SONAME 2 fixes with Spec's layout.
-  constexpr const Spec& spec() const { return spec_; }
+  // The spec parsed here when it is a common one, a constant; null for any other, which the call
+  // builds (`build`). Either way the call parses nothing. Its Route is this header's, which
+  // SONAME 2 fixes with Spec's layout.
+  constexpr const Spec* common() const { return common_; }
+  // Writes a spec that is not common into `to`: the fields parsed here, the literal text taken
+  // from the spec's text; the bytes of each literal past its size are left as they are.
+  constexpr void build(Spec& to) const { own_.fields.build(text_.view(), to); }
 
  private:
+  // What a spec that is not common needs when the call runs, a few stores of constants: its
+  // literal text is where it was found in the spec's text, "%%" and all.
+  struct OwnFields {
+    constexpr OwnFields(const Spec& parsed, std::string_view text)
+        : code(parsed.code),
+          bare(parsed.bare),
+          holds_newline(parsed.holds_newline),
+          conversion(parsed.conversion),
+          route(parsed.route) {
+      std::size_t end = 0;
+      for (std::size_t n = 0; n < parsed.before.size; ++n) end += text[end] == '%' ? 2u : 1u;
+      before_length = static_cast<unsigned char>(end);
+      std::size_t start = text.size();
+      for (std::size_t n = 0; n < parsed.after.size; ++n) start -= text[start - 1] == '%' ? 2u : 1u;
+      after_from = static_cast<unsigned char>(start);
+    }
+    constexpr void build(std::string_view text, Spec& to) const {
+      to.code = code;
+      to.bare = bare;
+      to.holds_newline = holds_newline;
+      to.refusal = Refusal::none;
+      to.conversion = conversion;
+      to.before.size = 0;
+      copy_literal(text.substr(0, before_length), to.before);
+      to.after.size = 0;
+      copy_literal(text.substr(after_from), to.after);
+      to.route = route;
+      for (unsigned char& byte : to.route_room) byte = 0;
+    }
+
+    TypeCode code;
+    bool bare;
+    bool holds_newline;
+    Conversion conversion;
+    Route route;
+    unsigned char before_length;  // in the spec's text
+    unsigned char after_from;
+  };
+  // Left unset (so never stored) when a common spec serves.
+  union Own {
+    constexpr Own() : unset() {}
+    char unset;
+    OwnFields fields;
+  };
+
   TextArg text_;
-  Spec spec_;
+  const Spec* common_;
+  Own own_;
+};
+
+// Room for a Spec that a call builds: left uninitialised, since a Spec built in an object of its
+// own would be cleared first, its two literals' 128 bytes included, at every call. Its storage,
+// of unsigned char, holds the Spec as any such storage may.
+class SpecRoom {
+ public:
+  SpecRoom() {}  // NOLINT(modernize-use-equals-default): uninitialised on purpose
+  Spec& spec() { return *std::launder(reinterpret_cast<Spec*>(bytes_)); }
+
+ private:
+  alignas(Spec) unsigned char bytes_[sizeof(Spec)];
 };
 
 // The parameter that takes a constant spec, which leaves V to the variable.
@@ -337,11 +466,16 @@ inline TextArg spec_text(TextArg text) {
   return text;
 }
 
+// Whether a variable of `code`, of `size` bytes at `address`, is a text without its terminator.
+inline bool lacks_terminator(TypeCode code, std::size_t size, const void* address) {
+  return code == codes::kText && std::memchr(address, 0, size) == nullptr;
+}
+
 // `spec`, parsed for a variable of `code`, refused when the variable is a text array without its
 // terminator (of `size` bytes at `address`).
 inline Spec with_terminator_checked(Spec spec, TypeCode code, std::size_t size,
                                     const void* address) {
-  if (spec.accepted() && code == codes::kText && std::memchr(address, 0, size) == nullptr) {
+  if (spec.accepted() && lacks_terminator(code, size, address)) {
     spec.refusal = Refusal::text_not_terminated;
   }
   return spec;
@@ -395,18 +529,24 @@ VinResult ask_variable(console::Input& input, console::Output& output, TextArg l
 }
 
 #if defined(VALIO_DETAIL_CHECKED_SPECS)
-// Calls `call` with the spec parsed at compile time for a variable of type V: a text array's
-// terminator is checked when the call runs, on a copy; the other variables' spec is passed as it
-// is, copying nothing.
+// Calls `call` with the spec parsed at compile time for a variable of type V: a common spec's
+// constant as it is, any other spec built in a SpecRoom. A text array's terminator is checked
+// when the call runs; one without it is refused on a copy.
 template <typename V, typename Call>
 auto with_parsed_spec(const V& variable, const CheckedSpec<V>& spec, Call call) {
   using Var = Variable<V>;
-  if constexpr (Var::code == codes::kText) {
-    return call(with_terminator_checked(spec.spec(), Var::code, Var::size(variable),
-                                        Var::address(variable)));
+  const bool unterminated =
+      lacks_terminator(Var::code, Var::size(variable), Var::address(variable));
+  if (spec.common() != nullptr && !unterminated) return call(*spec.common());
+  SpecRoom room;
+  Spec& built = room.spec();
+  if (spec.common() != nullptr) {
+    built = *spec.common();
   } else {
-    return call(spec.spec());
+    spec.build(built);
   }
+  if (unterminated) built.refusal = Refusal::text_not_terminated;  // accepted, since it compiled
+  return call(static_cast<const Spec&>(built));
 }
 
 // The same for a spec parsed at compile time: a std::string_view's or std::string's is taken as
