@@ -619,29 +619,40 @@ bool layout_text(const char* address, TextArg spec, TextLayout& layout) {
 static_assert(sizeof(TextLayout::prefix_buf) >= sizeof(detail::Literal::text) &&
               sizeof(TextLayout::suffix_buf) >= sizeof(detail::Literal::text));
 
+namespace {
+
+// A text's layout under an accepted 's' spec: at most `precision` bytes of it, padded with spaces
+// to the field width, on the right under '-'.
+void lay_out_text(std::string_view text, const Spec& spec, TextLayout& layout) {
+  const Conversion& conv = spec.conversion;
+  layout.prefix = {layout.prefix_buf, append_literal(spec.prefix(), layout.prefix_buf, 0)};
+  layout.suffix = {layout.suffix_buf, append_literal(spec.suffix(), layout.suffix_buf, 0)};
+  const std::size_t size =
+      conv.precision >= 0 ? std::min(text.size(), static_cast<std::size_t>(conv.precision))
+                          : text.size();
+  layout.body = {text.data(), size};
+  const std::size_t width = conv.width > 0 ? static_cast<std::size_t>(conv.width) : 0;
+  const std::size_t pad = minus_or_zero(width, size);
+  const bool left_aligned = (conv.flags & detail::kFlagMinus) != 0;
+  layout.left_pad = left_aligned ? 0 : pad;
+  layout.right_pad = left_aligned ? pad : 0;
+}
+
+}  // namespace
+
 bool layout_text(const char* address, const Spec& spec, TextLayout& layout) {
   if (address == nullptr || !spec.accepted() || spec.code != codes::kText) return false;
   // With a precision, like printf, nothing past it is read.
   const int precision = spec.conversion.precision;
-  return detail::layout_view(
-      {address, precision >= 0 ? strnlen(address, static_cast<std::size_t>(precision))
-                               : std::strlen(address)},
-      spec, layout);
+  lay_out_text({address, precision >= 0 ? strnlen(address, static_cast<std::size_t>(precision))
+                                        : std::strlen(address)},
+               spec, layout);
+  return true;
 }
 
 bool detail::layout_view(std::string_view text, const Spec& spec, TextLayout& layout) {
   if (!spec.accepted() || spec.code != codes::kText) return false;
-  const Conversion& conv = spec.conversion;
-  layout.prefix = {layout.prefix_buf, append_literal(spec.prefix(), layout.prefix_buf, 0)};
-  layout.suffix = {layout.suffix_buf, append_literal(spec.suffix(), layout.suffix_buf, 0)};
-  const std::string_view body =
-      text.substr(0, conv.precision >= 0 ? static_cast<std::size_t>(conv.precision) : text.size());
-  layout.body = body;
-  std::size_t width = conv.width > 0 ? static_cast<std::size_t>(conv.width) : 0;
-  std::size_t pad = width > body.size() ? width - body.size() : 0;
-  bool left_aligned = (conv.flags & detail::kFlagMinus) != 0;
-  layout.left_pad = left_aligned ? 0 : pad;
-  layout.right_pad = left_aligned ? pad : 0;
+  lay_out_text(text, spec, layout);
   return true;
 }
 
