@@ -149,19 +149,17 @@ constexpr std::size_t grouped_size(std::size_t n) {
   return n > 0 ? n + (n - 1) / 3 : 0;
 }
 
-// Zeros grouped as the digits they stand for are, "...0,000,000" ending at `end`: the last n
-// bytes before it are the text of grouped zeros n bytes long, ready to have a number's own
-// grouped digits written over their end. Zeros follow, so that a fixed 32 bytes can be copied
-// from anywhere in the run.
+// Zeros grouped as the digits they stand for are, "...0,000,000": the last n bytes before `end`
+// are the text of grouped zeros n bytes long, ready to have a number's own grouped digits written
+// over their end.
 template <std::size_t kLongest>
 struct GroupedZeros {
-  static constexpr std::size_t kSlack = 32;
-  char text[kLongest + kSlack];
+  char text[kLongest];
 
   constexpr GroupedZeros() : text() {
-    for (std::size_t i = 0; i < kLongest + kSlack; ++i) {
-      const std::size_t from_end = kLongest - i;  // 1 for the last byte of the run
-      text[i] = i < kLongest && from_end % 4 == 0 ? ',' : '0';
+    for (std::size_t i = 0; i < kLongest; ++i) {
+      const std::size_t from_end = kLongest - i;  // 1 for the last byte
+      text[i] = from_end % 4 == 0 ? ',' : '0';
     }
   }
   constexpr const char* end() const { return text + kLongest; }
