@@ -281,6 +281,21 @@ std::vector<T> mixed_64s(std::uint64_t seed) {
 const std::vector<long long> kMixedInt64s = mixed_64s<long long>(64);
 const std::vector<unsigned long long> kMixedUint64s = mixed_64s<unsigned long long>(65);
 
+// Short texts, one to nineteen letters, as labels and units are: zero-terminated, each in its own
+// string.
+std::vector<std::string> short_texts() {
+  std::mt19937_64 rng(20);
+  std::vector<std::string> texts;
+  for (std::size_t i = 0; i < 10000; ++i) {
+    std::string text(1 + rng() % 19, ' ');
+    for (char& c : text) c = static_cast<char>('a' + rng() % 26);
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+const std::vector<std::string> kShortTexts = short_texts();
+
 // The "%.9f" texts of the mixed values that a reply line holds.
 std::vector<std::string> reply_texts() {
   std::vector<std::string> texts;
@@ -346,6 +361,73 @@ template <typename T>
 void snprintf_each(benchmark::State& state, const std::vector<T>* values, const char* format) {
   write_each(state, *values, [format](char* first, char* last, T v) {
     return std::snprintf(first, static_cast<std::size_t>(last - first), format, v);
+  });
+}
+
+// Each short text written into a buffer by `write(first, last, text)`.
+template <typename Write>
+void write_texts(benchmark::State& state, Write write) {
+  char out[256];
+  for (auto _ : state) {
+    for (const std::string& text : kShortTexts) {
+      benchmark::DoNotOptimize(write(out, out + sizeof out, text.c_str()));
+      benchmark::ClobberMemory();
+    }
+  }
+  count_values(state, kShortTexts.size());
+}
+
+// The floor of a text field: its length found, its bytes copied and the spaces before them (to
+// `width`) set, as any writer of the field must.
+void memcpy_pad_texts(benchmark::State& state, std::size_t width) {
+  write_texts(state, [width](char* first, char*, const char* text) {
+    const std::size_t n = std::strlen(text);
+    const std::size_t pad = width > n ? width - n : 0;
+    std::memset(first, ' ', pad);
+    std::memcpy(first + pad, text, n);
+    return first + pad + n;
+  });
+}
+
+// valio's: layout_text under a Spec parsed once, the field then written from the layout as vpr
+// writes it, part by part.
+void layout_text_texts(benchmark::State& state, const char* spec_text) {
+  const valio::Spec spec = valio::parse_spec(spec_text);
+  valio::TextLayout layout;
+  write_texts(state, [&spec, &layout](char* first, char*, const char* text) {
+    if (!valio::layout_text(text, spec, layout)) return first;
+    // The parts a spec leaves empty (no literal text, the padding on one side) are skipped.
+    char* at = first;
+    auto append = [&at](std::string_view part) {
+      if (part.empty()) return;
+      std::memcpy(at, part.data(), part.size());
+      at += part.size();
+    };
+    auto pad = [&at](std::size_t n) {
+      if (n == 0) return;
+      std::memset(at, ' ', n);
+      at += n;
+    };
+    append(layout.prefix);
+    pad(layout.left_pad);
+    append(layout.body);
+    pad(layout.right_pad);
+    append(layout.suffix);
+    return at;
+  });
+}
+
+void fmt_texts(benchmark::State& state, const char* format) {
+  write_texts(state, [format](char* first, char* last, const char* text) {
+    return fmt::format_to_n(first, static_cast<std::size_t>(last - first), fmt::runtime(format),
+                            text)
+        .out;
+  });
+}
+
+void snprintf_texts(benchmark::State& state, const char* format) {
+  write_texts(state, [format](char* first, char* last, const char* text) {
+    return std::snprintf(first, static_cast<std::size_t>(last - first), format, text);
   });
 }
 
@@ -591,6 +673,10 @@ const FloorRow kFloorRows[] = {
     {"format_value %10lu: uint32s", "to_chars: uint32s", "fmt {:10}: uint32s",
      "snprintf %10u: uint32s"},
     {"format_value u: uint64s", "to_chars: uint64s", "fmt {}: uint64s", "snprintf %llu: uint64s"},
+    {"layout_text %20s: short texts", "memcpy + padding 20: short texts", "fmt {:>20}: short texts",
+     "snprintf %20s: short texts"},
+    {"layout_text s: short texts", "memcpy: short texts", "fmt {}: short texts",
+     "snprintf %s: short texts"},
     {"format lf: magnitudes", "to_chars shortest: magnitudes", "fmt::format {}: magnitudes",
      "snprintf %.17g: magnitudes"},
     {"scan_reply 9: %.9f texts", "from_chars: %.9f texts", nullptr, "strtod: %.9f texts"},
@@ -687,6 +773,14 @@ void register_floor_cases() {
   add_case("snprintf %llu: uint64s", snprintf_each<unsigned long long>, &kMixedUint64s, "%llu");
   add_case("format_value u: uint64s", typed_format_value_each<unsigned long long>, &kMixedUint64s,
            "u");
+  add_case("memcpy + padding 20: short texts", memcpy_pad_texts, std::size_t{20});
+  add_case("fmt {:>20}: short texts", fmt_texts, "{:>20}");
+  add_case("snprintf %20s: short texts", snprintf_texts, "%20s");
+  add_case("layout_text %20s: short texts", layout_text_texts, "%20s");
+  add_case("memcpy: short texts", memcpy_pad_texts, std::size_t{0});
+  add_case("fmt {}: short texts", fmt_texts, "{}");
+  add_case("snprintf %s: short texts", snprintf_texts, "%s");
+  add_case("layout_text s: short texts", layout_text_texts, "s");
   add_case("format lf: magnitudes", valio_format_each, &kMagnitudes);
   add_case("fmt::format {}: magnitudes", fmt_format_each, &kMagnitudes);
   add_case("scan_reply 9: %.9f texts", scan_reply_texts);

@@ -151,6 +151,7 @@ TEST(AllocationTest, VprAndPrecAllocateNothing) {
     write_integers<std::uint32_t>("%12lu");
     write_integers<std::int32_t>("%-+012.7ld|");
     write_integers<std::int32_t>("%010ld");
+    write_integers<std::int32_t>("%'-40.15ld|");  // the general field writer
     write_integers<std::int8_t>("hd");
     char c = 'A';
     valio::vpr("c", static_cast<const void*>(&c), "c");

@@ -21,6 +21,7 @@
 #include "../support/console_capture.h"
 #include "../support/reference_engineering.h"
 #include "../support/reference_precision.h"
+#include "valio/typed.h"
 #include "valio/valio.h"
 
 namespace {
@@ -497,8 +498,41 @@ TEST(DifferentialTest, FullGeneralSpecsMatchPrintfOrTheEngineeringForm) {
   }
 }
 
+// A random full spec's options split into their flags, width and precision ("." and digits).
+struct Options {
+  std::string flags;
+  std::size_t width = 0;
+  std::string precision;
+};
+
+Options split_options(const std::string& options) {
+  Options o;
+  std::size_t i = 0;
+  while (i < options.size() && std::strchr("-+ 0#", options[i]) != nullptr) o.flags += options[i++];
+  std::size_t j = i;
+  while (j < options.size() && std::isdigit(static_cast<unsigned char>(options[j]))) ++j;
+  if (j > i) o.width = std::stoul(options.substr(i, j - i));
+  o.precision = options.substr(j);
+  return o;
+}
+
+// Under the ' flag the width counts the grouped text: `text`, the conversion written without the
+// width and grouped, padded to it with spaces after it under '-', or under '0' without a
+// precision with zeros after the sign, not grouped themselves, or else with spaces before it.
+std::string padded_after_grouping(std::string text, const Options& o) {
+  if (text.size() >= o.width) return text;
+  const std::size_t pad = o.width - text.size();
+  if (o.flags.find('-') != std::string::npos) return text + std::string(pad, ' ');
+  if (o.flags.find('0') != std::string::npos && o.precision.empty()) {
+    const std::size_t sign = !text.empty() && std::strchr("-+ ", text[0]) != nullptr ? 1 : 0;
+    return text.insert(sign, std::string(pad, '0'));
+  }
+  return std::string(pad, ' ') + text;
+}
+
 // Integers under full specs are written by the library without printf; the text must still be
-// printf's, grouped (a byte's never).
+// printf's, grouped (a byte's never), with the ' flag's width counting the grouped text, for 8-,
+// 32- and (through the typed front's spec) 64-bit variables.
 TEST(DifferentialTest, FullIntegerSpecsMatchPrintf) {
 #if !defined(__GLIBC__)
   GTEST_SKIP() << "printf is the reference here, as the C library of Linux writes it (msvcrt "
@@ -531,6 +565,41 @@ TEST(DifferentialTest, FullIntegerSpecsMatchPrintf) {
         letter == 'u' ? printf_text(byte_format, static_cast<unsigned char>(byte))
                       : printf_text(byte_format, static_cast<signed char>(byte));
     ASSERT_EQ(std::string(text.view()), byte_expected) << byte_spec << " " << int{byte};
+
+    // The same under the ' flag, against printf's text without the width, grouped, then padded.
+    const Options o = split_options(options);
+    const std::string unpadded = "%" + o.flags + o.precision + "ll" + letter;
+    const std::string byte_unpadded = "%" + o.flags + o.precision + "hh" + letter;
+    const std::string quoted = "%" + o.flags + "'" + options.substr(o.flags.size());
+    ASSERT_TRUE(valio::format_value(&word, (quoted + "l" + letter).c_str(), text)) << quoted;
+    const std::string grouped_unpadded =
+        last_digits_grouped(letter == 'u' ? printf_text(unpadded, static_cast<long long>(bits))
+                                          : printf_text(unpadded, static_cast<long long>(word)));
+    ASSERT_EQ(std::string(text.view()), padded_after_grouping(grouped_unpadded, o))
+        << quoted << " " << word;
+    ASSERT_TRUE(valio::format_value(&byte, (quoted + "h" + letter).c_str(), text)) << quoted;
+    ASSERT_EQ(std::string(text.view()),
+              padded_after_grouping(
+                  letter == 'u' ? printf_text(byte_unpadded, static_cast<unsigned char>(byte))
+                                : printf_text(byte_unpadded, static_cast<signed char>(byte)),
+                  o))
+        << quoted << "h " << int{byte};
+
+    // A 64-bit variable of every length, as the typed front writes it.
+    const std::uint64_t wide_bits = rng() >> (rng() % 64);
+    const std::string wide_expected =
+        letter == 'u' ? printf_text(format, static_cast<unsigned long long>(wide_bits))
+                      : printf_text(format, static_cast<long long>(wide_bits));
+    const valio::Spec wide_spec =
+        letter == 'u'
+            ? valio::detail::parse_for_variable(format, valio::type_code<unsigned long long>)
+            : valio::detail::parse_for_variable(format, valio::type_code<long long>);
+    const auto wide_signed = static_cast<long long>(wide_bits);
+    ASSERT_TRUE(valio::format_value(
+        letter == 'u' ? static_cast<const void*>(&wide_bits) : &wide_signed, wide_spec, text))
+        << format;
+    ASSERT_EQ(std::string(text.view()), last_digits_grouped(wide_expected))
+        << format << " " << wide_bits;
   }
 }
 

@@ -204,6 +204,10 @@ TEST(FormatTest, Integers) {
       {-56, 1, "hu", "200"},  // one byte, zero-extended
       {127, 1, "%5hd", "  127"},
       {1234, 4, "%ld", "1,234"},  // a wider modifier just widens
+      // Fields about 32 bytes long, where the short writer's padding gives way to the general one.
+      {-1234567, 4, "%32ld", "                        -1,234,567"},
+      {7, 4, "%-34ld|", "7                                 |"},
+      {4294967295LL, 4, "%'32lu", "                   4,294,967,295"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.spec);

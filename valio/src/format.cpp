@@ -97,36 +97,26 @@ bool format_grouped_real(double v, bool single, char* out, std::size_t& size) {
   return true;
 }
 
-// A signed integer grouped at `out` (see write_grouped_integer), its magnitude taken without a
-// branch on the sign, as signs may come in any order.
-std::size_t write_grouped_signed(long long value, char* out) {
+// The magnitude of `value`, taken without a branch on the sign, as signs may come in any order.
+unsigned long long magnitude_of(long long value, bool& negative) {
   const auto sign_mask = static_cast<unsigned long long>(value >> 63);
-  const unsigned long long magnitude =
-      (static_cast<unsigned long long>(value) ^ sign_mask) - sign_mask;
-  return detail::write_grouped_integer(magnitude, sign_mask != 0, out);
+  negative = sign_mask != 0;
+  return (static_cast<unsigned long long>(value) ^ sign_mask) - sign_mask;
 }
 
-// An integer under a plain 'd', 'i' or 'u', grouped as its digits are written into the value
-// text after the literal before it, which leaves the writer its room.
-static_assert(kMaxSpecLength + detail::kGroupedIntegerCapacity <= kValueTextCapacity);
-std::size_t format_grouped_integer(std::int64_t v, const Conversion& conv, char* out) {
-  if (conv.letter == 'u') {
-    return detail::write_grouped_integer(as_unsigned_modifier(v, conv.length), false, out);
-  }
-  return write_grouped_signed(as_signed_modifier(v, conv.length), out);
+// A signed integer grouped at `out` (see write_grouped_integer).
+std::size_t write_grouped_signed(long long value, char* out) {
+  bool negative;
+  const unsigned long long magnitude = magnitude_of(value, negative);
+  return detail::write_grouped_integer(magnitude, negative, out);
 }
 
-// The texts that come out grouped from their own digits in one pass (see Route::own_digits).
+// The reals that come out grouped from their own digits in one pass (see Route::own_digits).
 // False for anything else, writing nothing.
 bool format_grouped_number(const Spec& spec, const void* address, char* out, std::size_t& size) {
-  if (!spec.route.own_digits) return false;
-  const TypeCode code = spec.code;
-  if (detail::is_real(code)) {
-    return format_grouped_real(detail::load_real(address, code), detail::is_single(code), out,
-                               size);
-  }
-  size = format_grouped_integer(detail::load_integer(address, code), spec.conversion, out);
-  return true;
+  if (!spec.route.own_digits || !detail::is_real(spec.code)) return false;
+  return format_grouped_real(detail::load_real(address, spec.code), detail::is_single(spec.code),
+                             out, size);
 }
 
 // An infinity or a NaN under any real conversion, written here rather than by the platform's
@@ -199,21 +189,147 @@ char sign_of(const Conversion& conv, bool negative, bool signed_conversion) {
   return (conv.flags & detail::kFlagSpace) ? ' ' : '\0';
 }
 
-// An integer under 'd', 'i' or 'u' with its flags, width and precision, as printf writes it: at
-// least `precision` digits (none for a zero under precision 0), the '+' and ' ' flags for 'd'
-// and 'i' only, the '0' flag only without a precision; '#' changes nothing for these letters.
-std::size_t write_integer_conversion(const Conversion& conv, unsigned long long magnitude,
-                                     bool negative, char* out, std::size_t cap) {
-  char digits[detail::kGroupedIntegerCapacity];
-  const std::size_t digit_count =
-      conv.precision == 0 && magnitude == 0
-          ? 0
-          : static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr -
-                                     digits);
+// The bytes an integer field's writers may overwrite past the field: the short one stores its
+// padding 32 bytes at a time, and a grouped word is stored whole (16 bytes).
+constexpr std::size_t kIntegerFieldSlack = 32;
+
+// The longest run of digits an integer field holds, the precision's or the '0' flag's zeros
+// included, and that run grouped.
+constexpr std::size_t kLongestDigitRun =
+    static_cast<std::size_t>(std::max(detail::kMaxFieldWidth, detail::kMaxPrecision));
+constexpr detail::GroupedZeros<detail::grouped_size(kLongestDigitRun)> kGroupedZeros;
+
+static_assert(kMaxSpecLength + 1 + detail::grouped_size(kLongestDigitRun) + kIntegerFieldSlack +
+                      kMaxSpecLength <=
+                  kValueTextCapacity,
+              "an integer field must fit with its commas and the writer's slack");
+
+// Rules common to both writers below: an integer under 'd', 'i' or 'u' is laid out as printf lays
+// it out (C17 7.21.6.1), at least `precision` digits (none for a zero under precision 0), the '+'
+// and ' ' flags for 'd' and 'i' only, the '0' flag only without a precision and '-'; '#' changes
+// nothing. Of a grouped type the digits, the zeros before them included (the run), are grouped in
+// threes and the width counts them before the commas go in; under the ' flag it counts the
+// grouped text, and the '0' flag's zeros go ungrouped after the sign instead. The field is
+//   [spaces] [sign] [ungrouped zeros] [the run: zeros, then the digits] [spaces, under '-']
+// Each writer returns its length; `out` has room for it and kIntegerFieldSlack bytes more.
+
+// `a - b`, or 0 where b is the greater, without a branch.
+std::size_t minus_or_zero(std::size_t a, std::size_t b) {
+  return (a - b) & (0 - static_cast<std::size_t>(a > b));
+}
+
+// The value's own digits: none for a zero under precision 0.
+std::size_t own_digits(const Conversion& conv, unsigned long long magnitude) {
+  return conv.precision == 0 && magnitude == 0 ? 0
+                                               : detail::grouped_integer::digit_count(magnitude);
+}
+
+// Whether the '0' flag pads the field (C17 7.21.6.1: not under '-', nor with a precision).
+bool zero_padded(const Conversion& conv) {
+  return (conv.flags & detail::kFlagMinus) == 0 && (conv.flags & detail::kFlagZero) != 0 &&
+         conv.precision < 0;
+}
+
+// The field widths and precisions short_integer_field takes: its run, zeros included, is one
+// grouped 32-bit word at most (kFullWidth bytes) and its padding one 32-byte store.
+bool fits_short_integer_field(const Conversion& conv) {
+  constexpr int kWordDigits = 10;
+  return (conv.flags & detail::kFlagGroup) == 0 && conv.precision <= kWordDigits &&
+         conv.width <= (zero_padded(conv) ? kWordDigits : static_cast<int>(kIntegerFieldSlack));
+}
+
+// A grouped 32-bit magnitude under a spec fits_short_integer_field takes, without a branch on the
+// value: the run is the tail of the word's grouped text, whose leading zeros are the run's zeros.
+std::size_t short_integer_field(const Conversion& conv, std::uint32_t magnitude, char sign,
+                                char* out) {
+  const std::size_t sign_size = sign != '\0' ? 1 : 0;
+  const std::size_t width = conv.width > 0 ? static_cast<std::size_t>(conv.width) : 0;
+  const std::size_t room = minus_or_zero(width, sign_size);  // what the run may fill
+  const std::size_t digits = own_digits(conv, magnitude);
+  // The sign is stored whether or not there is one: without, the run goes over it.
+  if (zero_padded(conv)) {  // no precision, and the run fills the field
+    const std::size_t run_bytes = detail::grouped_size(std::max(digits, room));
+    out[0] = sign;
+    detail::grouped_integer::store_grouped_word(magnitude, run_bytes, out + sign_size);
+    return sign_size + run_bytes;
+  }
   const std::size_t precision = conv.precision > 0 ? static_cast<std::size_t>(conv.precision) : 0;
-  const std::size_t zeros = precision > digit_count ? precision - digit_count : 0;
-  return write_field(conv, sign_of(conv, negative, conv.letter != 'u'), zeros,
-                     {digits, digit_count}, conv.precision < 0, out, cap);
+  const std::size_t run = std::max(precision, digits);
+  const std::size_t pad = minus_or_zero(room, run);
+  const std::size_t run_bytes = detail::grouped_size(run);
+  if ((conv.flags & detail::kFlagMinus) != 0) {
+    out[0] = sign;
+    detail::grouped_integer::store_grouped_word(magnitude, run_bytes, out + sign_size);
+    std::memset(out + sign_size + run_bytes, ' ', kIntegerFieldSlack);
+  } else {
+    std::memset(out, ' ', kIntegerFieldSlack);
+    out[pad] = sign;
+    detail::grouped_integer::store_grouped_word(magnitude, run_bytes, out + pad + sign_size);
+  }
+  return pad + sign_size + run_bytes;
+}
+
+// Any integer field, each part written with its own length: the zeros of a long run copied
+// grouped, then the value's own digits over their end. Out of line, so that the short fields'
+// way has little to set up.
+[[gnu::noinline]] std::size_t integer_field(const Conversion& conv, unsigned long long magnitude,
+                                            char sign, bool grouped, char* out) {
+  const std::size_t sign_size = sign != '\0' ? 1 : 0;
+  const std::size_t digits = own_digits(conv, magnitude);
+  const std::size_t precision = conv.precision > 0 ? static_cast<std::size_t>(conv.precision) : 0;
+  const std::size_t width = conv.width > 0 ? static_cast<std::size_t>(conv.width) : 0;
+  const bool grouped_width = (conv.flags & detail::kFlagGroup) != 0 && grouped;
+  auto run_size = [grouped](std::size_t n) { return grouped ? detail::grouped_size(n) : n; };
+  std::size_t run = std::max(precision, digits);
+  std::size_t pad = minus_or_zero(width, sign_size + (grouped_width ? run_size(run) : run));
+  std::size_t ungrouped_zeros = 0;
+  if (zero_padded(conv)) {
+    if ((conv.flags & detail::kFlagGroup) != 0) {
+      ungrouped_zeros = pad;
+    } else {
+      run += pad;
+    }
+    pad = 0;
+  }
+  const std::size_t run_bytes = run_size(run);
+  const bool left_aligned = (conv.flags & detail::kFlagMinus) != 0;
+  char* at = out;
+  if (!left_aligned) {
+    std::memset(at, ' ', pad);
+    at += pad;
+  }
+  if (sign_size > 0) *at++ = sign;
+  std::memset(at, '0', ungrouped_zeros);
+  at += ungrouped_zeros;
+  if (grouped) {
+    std::memcpy(at, kGroupedZeros.end() - run_bytes, run_bytes);
+    at += run_bytes;
+    if (digits > 0) {
+      detail::write_grouped_digits(magnitude, digits, at - detail::grouped_size(digits));
+    }
+  } else {
+    std::memset(at, '0', run_bytes);
+    at += run_bytes;
+    if (digits > 0) std::to_chars(at - digits, at, magnitude);
+  }
+  if (left_aligned) {
+    std::memset(at, ' ', pad);
+    at += pad;
+  }
+  return static_cast<std::size_t>(at - out);
+}
+
+// The field of an integer of a `grouped` type or not, by the writer that takes it.
+std::size_t write_integer_field(const Conversion& conv, unsigned long long magnitude, bool negative,
+                                bool grouped, char* out) {
+  // The sign chosen without a branch on the value's, as signs may come in any order.
+  const unsigned positive_sign =
+      static_cast<unsigned char>(sign_of(conv, false, conv.letter != 'u'));
+  const char sign = static_cast<char>(positive_sign ^ ((positive_sign ^ '-') & (0u - negative)));
+  if (grouped && magnitude <= 0xffffffffu && fits_short_integer_field(conv)) {
+    return short_integer_field(conv, static_cast<std::uint32_t>(magnitude), sign, out);
+  }
+  return integer_field(conv, magnitude, sign, grouped, out);
 }
 
 // A finite real under 'f' or 'F', or 'g' or 'G' without '#', with its flags, width and precision
@@ -388,14 +504,7 @@ std::size_t format_conversion(const Conversion& conv, const void* address, TypeC
     const char c = static_cast<char>(detail::load_integer(address, code));
     return write_field(conv, '\0', 0, {&c, 1}, false, out, cap);
   }
-  const std::int64_t v = detail::load_integer(address, code);
-  if (conv.letter == 'u') {
-    return write_integer_conversion(conv, as_unsigned_modifier(v, conv.length), false, out, cap);
-  }
-  const long long value = as_signed_modifier(v, conv.length);
-  const unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
-                                                 : static_cast<unsigned long long>(value);
-  return write_integer_conversion(conv, magnitude, value < 0, out, cap);
+  return 0;  // integers have their own writer, format_integer_value
 }
 
 // A bare real under 'e', 'E', 'g' or 'G', or not finite, with the decimals the precision search
@@ -474,6 +583,21 @@ bool format_value(const void* address, TextArg spec, ValueText& text) {
 
 namespace {
 
+// An integer under 'd', 'i' or 'u', whatever its flags, width and precision, with the literal text
+// round it copied as it stands.
+std::size_t format_integer_value(const void* address, const Spec& spec, char* out) {
+  const Conversion& conv = spec.conversion;
+  const std::int64_t v = detail::load_integer(address, spec.code);
+  bool negative = false;
+  const unsigned long long magnitude =
+      conv.letter == 'u' ? as_unsigned_modifier(v, conv.length)
+                         : magnitude_of(as_signed_modifier(v, conv.length), negative);
+  std::size_t n = append_literal(spec.prefix(), out, 0);
+  n +=
+      write_integer_field(conv, magnitude, negative, detail::type_info(spec.code).grouped, out + n);
+  return append_literal(spec.suffix(), out, n);
+}
+
 // Every value but those format_value writes itself: kept out of line, so that their way has
 // little to set up.
 [[gnu::noinline]] bool format_other_value(const void* address, const Spec& spec, ValueText& text) {
@@ -522,11 +646,7 @@ namespace {
     formatted = detail::group_digits(text.data + n, formatted, sizeof text.data - n);
   }
   if (pad_after && !engineering) {
-    // As printf has it, a precision turns an integer's zero padding off.
-    const bool zeros =
-        detail::type_info(code).kind == detail::Kind::integer
-            ? conv.precision < 0
-            : detail::is_real(code) && std::isfinite(detail::load_real(address, code));
+    const bool zeros = detail::is_real(code) && std::isfinite(detail::load_real(address, code));
     formatted = pad_grouped_field(text.data + n, formatted, conv, zeros);
   }
   n += formatted;
@@ -558,6 +678,10 @@ bool format_value(const void* address, const Spec& spec, ValueText& text) {
       return true;
     }
   }
+  if (spec.accepted() && detail::type_info(spec.code).kind == detail::Kind::integer) {
+    text.size = format_integer_value(address, spec, text.data);
+    return true;
+  }
   return format_other_value(address, spec, text);
 }
 
@@ -587,29 +711,40 @@ bool layout_text(const char* address, TextArg spec, TextLayout& layout) {
 static_assert(sizeof(TextLayout::prefix_buf) >= sizeof(detail::Literal::text) &&
               sizeof(TextLayout::suffix_buf) >= sizeof(detail::Literal::text));
 
+namespace {
+
+// A text's layout under an accepted 's' spec: at most `precision` bytes of it, padded with spaces
+// to the field width, on the right under '-'.
+void lay_out_text(std::string_view text, const Spec& spec, TextLayout& layout) {
+  const Conversion& conv = spec.conversion;
+  layout.prefix = {layout.prefix_buf, append_literal(spec.prefix(), layout.prefix_buf, 0)};
+  layout.suffix = {layout.suffix_buf, append_literal(spec.suffix(), layout.suffix_buf, 0)};
+  const std::size_t size =
+      conv.precision >= 0 ? std::min(text.size(), static_cast<std::size_t>(conv.precision))
+                          : text.size();
+  layout.body = {text.data(), size};
+  const std::size_t width = conv.width > 0 ? static_cast<std::size_t>(conv.width) : 0;
+  const std::size_t pad = minus_or_zero(width, size);
+  const bool left_aligned = (conv.flags & detail::kFlagMinus) != 0;
+  layout.left_pad = left_aligned ? 0 : pad;
+  layout.right_pad = left_aligned ? pad : 0;
+}
+
+}  // namespace
+
 bool layout_text(const char* address, const Spec& spec, TextLayout& layout) {
   if (address == nullptr || !spec.accepted() || spec.code != codes::kText) return false;
   // With a precision, like printf, nothing past it is read.
   const int precision = spec.conversion.precision;
-  return detail::layout_view(
-      {address, precision >= 0 ? strnlen(address, static_cast<std::size_t>(precision))
-                               : std::strlen(address)},
-      spec, layout);
+  lay_out_text({address, precision >= 0 ? strnlen(address, static_cast<std::size_t>(precision))
+                                        : std::strlen(address)},
+               spec, layout);
+  return true;
 }
 
 bool detail::layout_view(std::string_view text, const Spec& spec, TextLayout& layout) {
   if (!spec.accepted() || spec.code != codes::kText) return false;
-  const Conversion& conv = spec.conversion;
-  layout.prefix = {layout.prefix_buf, append_literal(spec.prefix(), layout.prefix_buf, 0)};
-  layout.suffix = {layout.suffix_buf, append_literal(spec.suffix(), layout.suffix_buf, 0)};
-  const std::string_view body =
-      text.substr(0, conv.precision >= 0 ? static_cast<std::size_t>(conv.precision) : text.size());
-  layout.body = body;
-  std::size_t width = conv.width > 0 ? static_cast<std::size_t>(conv.width) : 0;
-  std::size_t pad = width > body.size() ? width - body.size() : 0;
-  bool left_aligned = (conv.flags & detail::kFlagMinus) != 0;
-  layout.left_pad = left_aligned ? 0 : pad;
-  layout.right_pad = left_aligned ? pad : 0;
+  lay_out_text(text, spec, layout);
   return true;
 }
 

@@ -5,10 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "integer_powers.h"
 #include "little_endian.h"
-#include "unsigned128.h"
 
 namespace valio::detail {
 
@@ -87,30 +87,94 @@ inline std::size_t digit_count(unsigned long long magnitude) {
 }
 
 // A 32-bit magnitude with no branch on its length: all four groups are looked up at once and
-// packed into one 128-bit word, the text "d,ddd,ddd,ddd" with its first character in the lowest
-// byte; the characters before the number's own (leading zeros and commas) are shifted out and
-// the word stored whole, after the sign. Writes 17 bytes at `out`.
+// packed into two 64-bit words, the text "d,ddd,ddd,ddd" with its first character in the lowest
+// byte of the low one; the characters before the number's own (leading zeros and commas) are
+// shifted out of the pair and both words stored whole, 16 bytes.
 inline constexpr std::size_t kFullWidth = 13;  // "4,294,967,295"
 
-inline std::size_t write_grouped_word(std::uint32_t magnitude, bool negative, char* out) {
+// The 16 bytes of `low` then `high` at `out`, the lowest first.
+inline void store_word_pair(std::uint64_t low, std::uint64_t high, char* out) {
+  if (kLittleEndian) {
+    std::memcpy(out, &low, sizeof low);
+    std::memcpy(out + sizeof low, &high, sizeof high);
+    return;
+  }
+  for (int i = 0; i < 8; ++i) {
+    out[i] = static_cast<char>(low >> (8 * i));
+    out[8 + i] = static_cast<char>(high >> (8 * i));
+  }
+}
+
+// The digits alone, `size` bytes once grouped (kGroupedWidths of the digit count, or more for
+// leading zeros, at most kFullWidth).
+inline void store_grouped_word(std::uint32_t magnitude, std::size_t size, char* out) {
   auto group = [](std::uint32_t n) {
-    return Unsigned128{load_little_endian<std::uint32_t>(kCommaGroups.text[n])};
+    return std::uint64_t{load_little_endian<std::uint32_t>(kCommaGroups.text[n])};
   };
+  const std::uint32_t thousands = magnitude / 1000;
+  const std::uint32_t millions = magnitude / 1000000;
+  const std::uint32_t billions = magnitude / 1000000000;
+  const std::uint64_t units = group(magnitude - thousands * 1000);
+  const std::uint64_t thousands_group = group(thousands - millions * 1000);
+  const std::uint64_t millions_group = group(millions - billions * 1000);
+  std::uint64_t low = ('0' + billions) | millions_group << 8 | thousands_group << 40;
+  std::uint64_t high = thousands_group >> 24 | units << 8;
+  // Shifted right by 0 to 104 bits as one 128-bit word, without a branch (the length varies from
+  // value to value): by 64 as a masked choice of word, then by the rest; (high << 1) << (63 - s)
+  // is high << (64 - s) with no shift by 64.
+  const unsigned bits = static_cast<unsigned>(8 * (kFullWidth - size));
+  const std::uint64_t by_a_word = 0 - static_cast<std::uint64_t>(bits >> 6);  // all ones or none
+  low = (high & by_a_word) | (low & ~by_a_word);
+  high &= ~by_a_word;
+  const unsigned rest = bits & 63;
+  low = low >> rest | (high << 1) << (63 - rest);
+  high >>= rest;
+  store_word_pair(low, high, out);
+}
+
+inline std::size_t write_grouped_word(std::uint32_t magnitude, bool negative, char* out) {
   const std::size_t size = kGroupedWidths.width[digit_count32(magnitude)];
-  Unsigned128 text = static_cast<Unsigned128>('0' + magnitude / 1000000000);
-  text |= group(magnitude / 1000000 % 1000) << 8;
-  text |= group(magnitude / 1000 % 1000) << 40;
-  text |= group(magnitude % 1000) << 72;
-  text >>= static_cast<int>(8 * (kFullWidth - size));
   // The sign without a branch, as signs may come in any order: a '-' always, the digits after
   // it or over it.
   out[0] = '-';
   out += negative;
-  store_little_endian(text, out);
+  store_grouped_word(magnitude, size, out);
   return size + negative;
 }
 
 }  // namespace grouped_integer
+
+// How long n digits are grouped.
+constexpr std::size_t grouped_size(std::size_t n) {
+  return n > 0 ? n + (n - 1) / 3 : 0;
+}
+
+// Zeros grouped as the digits they stand for are, "...0,000,000": the last n bytes before `end`
+// are the text of grouped zeros n bytes long, ready to have a number's own grouped digits written
+// over their end.
+template <std::size_t kLongest>
+struct GroupedZeros {
+  char text[kLongest];
+
+  constexpr GroupedZeros() : text() {
+    for (std::size_t i = 0; i < kLongest; ++i) {
+      const std::size_t from_end = kLongest - i;  // 1 for the last byte
+      text[i] = from_end % 4 == 0 ? ',' : '0';
+    }
+  }
+  constexpr const char* end() const { return text + kLongest; }
+};
+
+// Writes the `digits` digits of `magnitude` grouped, grouped_size(digits) bytes, at `out`; the
+// bytes past them, up to 17 from `out`, may be overwritten.
+inline void write_grouped_digits(unsigned long long magnitude, std::size_t digits, char* out) {
+  if (magnitude <= 0xffffffffu) {
+    grouped_integer::store_grouped_word(static_cast<std::uint32_t>(magnitude), grouped_size(digits),
+                                        out);
+  } else {
+    grouped_integer::write_grouped_wide(magnitude, false, out);
+  }
+}
 
 // Writes `magnitude`, after a '-' when `negative`, with a comma between groups of three digits,
 // at the start of `out`; returns its size. `out` has kGroupedIntegerCapacity bytes of room, and
