@@ -15,10 +15,10 @@
 
 namespace steamhp::screen {
 
-// Text in fixed storage of N bytes: a signal handler can write it, and a program killed by a
-// signal leaves nothing of it on the heap.
+// Text in fixed storage of N bytes, which drops what does not fit (as each member says): a signal
+// handler can write it, and a program killed by a signal leaves nothing of it on the heap.
 template <std::size_t N>
-class TextBuffer {
+class SignalSafeText {
  public:
   static constexpr std::size_t kCapacity = N;
 
@@ -53,7 +53,7 @@ class TextBuffer {
 };
 
 // A short control sequence.
-using Sequence = TextBuffer<64>;
+using Sequence = SignalSafeText<64>;
 
 // The screen's colours: PC palette indexes, which terminals of 8 or 16 colours show in their
 // user's palette, and the same pair as RGB for terminals of 256 colours (from the fixed colour

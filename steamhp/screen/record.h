@@ -37,8 +37,8 @@ class ScreenRecord {
   std::string shown() const { return std::string(text()) + std::string(typed()); }
 
  private:
-  TextBuffer<kCapacity> text_;
-  TextBuffer<256> typed_;
+  SignalSafeText<kCapacity> text_;
+  SignalSafeText<256> typed_;
 };
 
 // For the life of the object the console's streams go through the record to the ones in use

@@ -45,13 +45,13 @@ bool open_terminal(int fds[2]) {
 }
 
 // The pipes (or terminal) between harness and child; [0] is each one's reading end.
-struct Streams {
+struct ChildPipes {
   int in[2];
   int out[2];
   int err[2];
 };
 
-bool open_streams(const RunOptions& options, Streams& s) {
+bool open_streams(const RunOptions& options, ChildPipes& s) {
   if (pipe2(s.in, O_CLOEXEC) != 0 || pipe2(s.err, O_CLOEXEC) != 0) return false;
   return options.stdout_terminal ? open_terminal(s.out) : pipe2(s.out, O_CLOEXEC) == 0;
 }
@@ -129,7 +129,7 @@ void set_up_signals(const RunOptions& options) {
   for (int sig : options.ignored_signals) signal(sig, SIG_IGN);
 }
 
-[[noreturn]] void exec_child(const RunOptions& options, const Streams& s, char* const argv[],
+[[noreturn]] void exec_child(const RunOptions& options, const ChildPipes& s, char* const argv[],
                              char* const envp[]) {
   set_up_stdout(options, s.out[1]);
   if (options.stdin_closed) {
@@ -301,7 +301,7 @@ void drop_emulator_signal_report(std::string& err) {
 }  // namespace
 
 RunResult run(const std::string& program, const RunOptions& options) {
-  Streams s;
+  ChildPipes s;
   if (!open_streams(options, s)) return {};
   std::vector<std::string> args = command_line(program, options);
   std::vector<std::string> env = environment(options);

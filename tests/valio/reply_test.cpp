@@ -15,14 +15,14 @@ namespace {
 // One cell: what the variable holds after the reply, its bits as an unsigned integer of its own
 // width (an integer's two's complement, a real's representation), or nothing when the reply
 // converts no item and so the default is taken.
-struct Stored {
+struct Cell {
   bool taken;
   std::uint64_t bits;
   struct None {};
-  constexpr Stored(std::uint64_t b) : taken(true), bits(b) {}
-  constexpr Stored(None) : taken(false), bits(0) {}
+  constexpr Cell(std::uint64_t b) : taken(true), bits(b) {}
+  constexpr Cell(None) : taken(false), bits(0) {}
 };
-constexpr Stored::None none;
+constexpr Cell::None none;
 
 // The type codes of the columns: a character, the integers 8 (the 'h' codes), 16 and 32 bits wide
 // signed and unsigned, then float and double.
@@ -34,7 +34,7 @@ constexpr std::size_t kColumns = sizeof kCodes / sizeof kCodes[0];
 
 struct Row {
   std::string reply;
-  Stored stored[kColumns];
+  Cell stored[kColumns];
 };
 
 // What the variable holds before the scan, in every byte.

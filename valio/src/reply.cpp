@@ -77,7 +77,7 @@ bool spells_infinity(const char* reply) {
 
 // Reads a real reply by `read` into the variable; nothing, storing nothing, when it reads nothing.
 template <typename Real, bool (*read)(const char*, Real&)>
-Stored read_real(const char* reply, void* address) {
+Stored store_real(const char* reply, void* address) {
   Real v;
   if (!read(reply, v)) return Stored::nothing;
   store(address, v);
@@ -87,7 +87,7 @@ Stored read_real(const char* reply, void* address) {
 // Whether the scan's wide integer lies in the range of the variable of a character or integer
 // code. A negative reply to an unsigned code reads, as strtoull reads it, as a value above the
 // range, and so does not fit either.
-bool fits(std::uint64_t v, bool negative, TypeCode code) {
+bool fits_variable(std::uint64_t v, bool negative, TypeCode code) {
   const detail::TypeInfo& type = detail::type_info(code);
   const unsigned bits = static_cast<unsigned>(type.width * 8);
   if (!type.is_signed) return (v >> (bits - 1) >> 1) == 0;
@@ -98,7 +98,7 @@ bool fits(std::uint64_t v, bool negative, TypeCode code) {
 // Keeps the variable's low bits of the wide scan, as the narrow conversion would.
 Stored store_wide(void* address, TypeCode code, std::uint64_t v, bool negative) {
   store_integer(address, code, v);
-  return fits(v, negative, code) ? Stored::value : Stored::out_of_range;
+  return fits_variable(v, negative, code) ? Stored::value : Stored::out_of_range;
 }
 
 // Scans a number or character reply by the variable's scan form; nothing when nothing converts.
@@ -110,9 +110,9 @@ Stored scan_value(const char* reply, void* address, TypeCode code) {
       return store(address, c), Stored::value;
     }
     case Scan::single_real:
-      return read_real<float, detail::scan_real>(reply, address);
+      return store_real<float, detail::scan_real>(reply, address);
     case Scan::double_real:
-      return read_real<double, detail::scan_real>(reply, address);
+      return store_real<double, detail::scan_real>(reply, address);
     case Scan::unsigned_integer: {
       unsigned long long v;
       if (!detail::scan_unsigned(reply, v)) return Stored::nothing;
@@ -145,9 +145,9 @@ Stored take_text(const char* reply, void* address) {
 Stored scan_short_real_reply(const char* reply, void* address, TypeCode code) {
   switch (detail::type_info(code).scan) {
     case Scan::single_real:
-      return read_real<float, detail::scan_short_real>(reply, address);
+      return store_real<float, detail::scan_short_real>(reply, address);
     case Scan::double_real:
-      return read_real<double, detail::scan_short_real>(reply, address);
+      return store_real<double, detail::scan_short_real>(reply, address);
     default:
       return Stored::nothing;
   }
