@@ -100,6 +100,10 @@ void append_value(std::string& line, double value, int decimals) {
   line.append(valio::format_fixed(value, decimals, text));
 }
 
+void append_result(std::string& line, double value) {
+  append_value(line, as_written(value), kResultDecimals);
+}
+
 void append_columns(std::string& line, std::string_view prefix, std::string_view unit) {
   for (std::string_view end : {"primary_", "secondary_", "total_"}) {
     line.append(",").append(prefix).append(end).append(unit);
@@ -131,7 +135,7 @@ void append_line_columns(std::string& line, const std::vector<ResultLine>& lines
 
 void append_line_values(std::string& line, const std::vector<ResultLine>& lines) {
   for (const ResultLine& l : lines) {
-    if (!l.column.empty()) append_value(line, l.value, kResultDecimals);
+    if (!l.column.empty()) append_result(line, l.value);
   }
 }
 
@@ -204,17 +208,17 @@ std::string CsvTable::engine_line(const Engine& answers) const {
   const Working w = work_out(imperial_engine(answers, prompts), settings_.acting);
   const Horsepower& hp = w.hp;
   for (double v : {hp.primary, hp.secondary, hp.total()}) {
-    append_value(line, power_in(v, settings_.power), kResultDecimals);
+    append_result(line, power_in(v, settings_.power));
   }
   if (settings_.efficiency_pct > 0) {
-    append_value(line, power_in(brake_power(hp.total(), settings_.efficiency_pct), settings_.power),
-                 kResultDecimals);
+    append_result(line,
+                  power_in(brake_power(hp.total(), settings_.efficiency_pct), settings_.power));
   }
   if (explain_) {
-    append_value(line, piston_speed(settings_, w), kResultDecimals);
+    append_result(line, piston_speed(settings_, w));
     if (settings_.power != PowerUnit::kw) {
       for (double v : {hp.primary, hp.secondary, hp.total()}) {
-        append_value(line, kilowatts(v), kResultDecimals);
+        append_result(line, kilowatts(v));
       }
     }
   }
@@ -273,7 +277,7 @@ std::string CsvTable::mode_line(std::string& why) const {
   const ModeResult result = work_out_modes(plan_, answers);
   append_line_values(line, final_lines(plan_, result));
   if (explain_) {
-    append_value(line, piston_speed(settings_, result.cylinders.front().w), kResultDecimals);
+    append_result(line, piston_speed(settings_, result.cylinders.front().w));
     append_line_values(line, explained_kilowatts(plan_, result));
   }
   return line + "\n";

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dialogue.h"
 
+#include <cmath>
 #include <string>
 
 #include "kept_reply.h"
@@ -79,12 +80,16 @@ Engine ask_engine(const Settings& settings) {
   return e;
 }
 
+double as_written(double value) {
+  return std::isnan(value) ? std::fabs(value) : value;
+}
+
 void write_result(std::string_view label, double value, std::string_view unit) {
   valio::ValueText text;
   valio::console::Message line(valio::console::out());
   line.append(label);
   line.append(" = ");
-  line.append(valio::format_fixed(value, kResultDecimals, text));
+  line.append(valio::format_fixed(as_written(value), kResultDecimals, text));
   if (!unit.empty()) line.append(" ");
   line.append(unit);
   line.append("\n");

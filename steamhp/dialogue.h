@@ -99,8 +99,14 @@ Engine default_engine(UnitSystem units = UnitSystem::imperial);
 // The answers are in the prompts' units; a prompt not asked gives 0.
 Engine ask_engine(const Settings& settings = {});
 
-// Writes "<label> = <value with four decimals> <unit>\n", the value as "%.4lf" writes it in the
-// "C" locale; no space and unit for an empty unit.
+// A result as it is written: `value`, but a NaN without its sign bit, so that it reads "nan".
+// Arithmetic on NaNs leaves the sign of the NaN it gives to the order the compiler puts the
+// operands in and to the machine (IEEE 754 does not specify it), so the sign would make the same
+// engine read "-nan" in one build and "nan" in another.
+double as_written(double value);
+
+// Writes "<label> = <value with four decimals> <unit>\n", as_written(value) as "%.4lf" writes
+// it in the "C" locale; no space and unit for an empty unit.
 void write_result(std::string_view label, double value, std::string_view unit = "hp");
 
 // A result line's label in the power unit chosen: "Primary piston end kW produced"; in hp the

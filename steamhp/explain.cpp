@@ -11,7 +11,8 @@ std::string as_replied(double value) {
 }
 
 std::string four_decimals(double value) {
-  return valio::format(&value, "%.4lf");
+  const double figure = as_written(value);
+  return valio::format(&figure, "%.4lf");
 }
 
 std::string step(const std::string& name, const std::string& figures) {
@@ -32,7 +33,7 @@ struct Case {
   const Engine& answers;  // in the prompts' units
   const Prompts& prompts;
   const Settings& settings;
-  Engine engine;  // in psi and inches
+  Engine engine;        // in psi and inches
   double crank_answer;  // the rod end's pressure, as given
   double crank_psi;
   Working w;
@@ -73,9 +74,9 @@ std::string power_figures(double hp, const Settings& settings) {
 
 std::string end_working(const std::string& name, const Case& c, double psi, double area,
                         double hp) {
-  return step(name, used(c, psi) + " x " +
-                        at_most_four_decimals(c.w.stroke_ft) + " x " + four_decimals(area) + " x " +
-                        as_replied(c.engine.strokes_per_minute) + " / 33,000") +
+  return step(name, used(c, psi) + " x " + at_most_four_decimals(c.w.stroke_ft) + " x " +
+                        four_decimals(area) + " x " + as_replied(c.engine.strokes_per_minute) +
+                        " / 33,000") +
          power_figures(hp, c.settings);
 }
 
@@ -98,8 +99,7 @@ std::string letters(const Case& c) {
             "  share of the boiler pressure) is applied to it.\n"
           : "  The mean effective pressure is the one found above.\n";
   return "  hp = P x L x A x N / 33,000 at each end of the piston, where\n" + pressure_letter(c) +
-         "    L = " +
-         answer(c, 1) + " / 12 = " + at_most_four_decimals(c.w.stroke_ft) +
+         "    L = " + answer(c, 1) + " / 12 = " + at_most_four_decimals(c.w.stroke_ft) +
          " ft, the stroke in feet\n"
          "    A = the area in sq in that the steam works on at that end\n"
          "    N = " +
@@ -159,8 +159,8 @@ std::string piston_speed(const Case& c) {
 
 std::string ends(const Case& c) {
   const Working& w = c.w;
-  std::string text =
-      end_working("Primary (head) end", c, c.engine.steam_pressure_psi, w.piston_area, w.hp.primary);
+  std::string text = end_working("Primary (head) end", c, c.engine.steam_pressure_psi,
+                                 w.piston_area, w.hp.primary);
   if (!w.rod_end_works) {
     text += step("Secondary (rod) end", "none, single acting") +
             power_figures(w.hp.secondary, c.settings);
@@ -202,8 +202,12 @@ std::string explanation(const Engine& answers, const Settings& settings,
   Engine crank = answers;
   crank.steam_pressure_psi = crank_end_pressure;
   const double crank_psi = imperial_engine(crank, prompts).steam_pressure_psi;
-  const Case c{answers,           prompts,   settings,
-               engine,            crank_end_pressure, crank_psi,
+  const Case c{answers,
+               prompts,
+               settings,
+               engine,
+               crank_end_pressure,
+               crank_psi,
                work_out(engine, settings.acting, crank_psi)};
   return "\nHow these were found:\n" + letters(c) + "\n" + areas(c) + piston_speed(c) + "\n" +
          ends(c) + brake(c) + constants(settings);

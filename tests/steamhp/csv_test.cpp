@@ -52,6 +52,8 @@ TEST(CsvTest, Table) {
        ""},
       {"A first line with a number in it is an engine", "psi,12,200,8,2\n",
        "60,12,200,8,2,18.2784,17.1360,35.4143\n", ""},
+      {"A NaN result is written without its sign, as the reply is as given", "-nan,12,200,8,2\n",
+       "-nan,12,200,8,2,nan,nan,nan\n", ""},
       {"Six fields, a trailing comma's included, are skipped; the good lines written",
        "1,2,3,4,5,6\n"
        "100,12,200,8,2\n"

@@ -50,6 +50,7 @@ TEST(DialogueTest, ResultLinesLikePrintf) {
       {"x", 1e20, "x = 100000000000000000000.0000 hp\n"},
       {"x", std::numeric_limits<double>::infinity(), "x = inf hp\n"},
       {"x", std::nan(""), "x = nan hp\n"},
+      {"x", -std::nan(""), "x = nan hp\n"},  // a NaN's sign bit is the build's, not the engine's
       {long_label, 2.5, long_label + " = 2.5000 hp\n"},
       // Every digit of the largest double.
       {long_label, -std::numeric_limits<double>::max(),
