@@ -42,10 +42,11 @@ std::size_t width_of(valio::TypeCode code) {
   return code == 1 ? kTextCapacity : fuzz::width_of(code);
 }
 
-using Stored = std::vector<std::uint8_t>;
+// A variable's bytes, in the machine's order.
+using VariableBytes = std::vector<std::uint8_t>;
 
 // The low `width` bytes of `v` as a variable of that width holds them, in the machine's order.
-Stored low_bytes(std::uint64_t v, std::size_t width) {
+VariableBytes low_bytes(std::uint64_t v, std::size_t width) {
   const auto b1 = static_cast<std::uint8_t>(v);
   const auto b2 = static_cast<std::uint16_t>(v);
   const auto b4 = static_cast<std::uint32_t>(v);
@@ -53,21 +54,21 @@ Stored low_bytes(std::uint64_t v, std::size_t width) {
                     : width == 2 ? static_cast<const void*>(&b2)
                     : width == 4 ? static_cast<const void*>(&b4)
                                  : static_cast<const void*>(&v);
-  Stored out(width);
+  VariableBytes out(width);
   std::memcpy(out.data(), low, width);
   return out;
 }
 
 template <typename T>
-Stored bytes_of(T v) {
-  Stored out(sizeof v);
+VariableBytes bytes_of(T v) {
+  VariableBytes out(sizeof v);
   std::memcpy(out.data(), &v, sizeof v);
   return out;
 }
 
 // The default as the variable stores it: through a 64-bit integer truncated toward zero
 // (NaN 0, saturated beyond its range) for the integers, rounded for a float.
-Stored reference_default(valio::TypeCode code, double d) {
+VariableBytes reference_default(valio::TypeCode code, double d) {
   if (code == 9) return bytes_of(d);
   if (code == 8) return bytes_of(static_cast<float>(d));
   std::int64_t t;
@@ -86,10 +87,10 @@ Stored reference_default(valio::TypeCode code, double d) {
 // What the C library's scan makes of `reply` for a number or character variable, through a wide
 // temporary, a number's digit groups dropped first, a real's held to the library's rules where C
 // libraries differ; nothing when it converts no item.
-std::optional<Stored> reference_scan(valio::TypeCode code, const char* line) {
+std::optional<VariableBytes> reference_scan(valio::TypeCode code, const char* line) {
   const std::string number_text = fuzz::ungrouped(line);
   const char* reply = code == 0 ? line : number_text.c_str();
-  return fuzz::in_c_locale([&]() -> std::optional<Stored> {
+  return fuzz::in_c_locale([&]() -> std::optional<VariableBytes> {
     switch (code) {
       case 0: {
         char c;
@@ -137,7 +138,7 @@ class GuardedVariable {
   }
 
   std::uint8_t* address() { return block_.get() + kGuard; }
-  Stored value() { return Stored(address(), address() + width_); }
+  VariableBytes value() { return VariableBytes(address(), address() + width_); }
   char* text() { return reinterpret_cast<char*>(address()); }
 
   void check_guards(const char* what) {
@@ -154,12 +155,12 @@ class GuardedVariable {
   std::uint8_t guard_;
 };
 
-std::string shown(const Stored& s) {
+std::string shown(const VariableBytes& s) {
   return fuzz::escaped({reinterpret_cast<const char*>(s.data()), s.size()});
 }
 
-void check_stored(GuardedVariable& var, const Stored& expected, const std::string& what) {
-  Stored got = var.value();
+void check_stored(GuardedVariable& var, const VariableBytes& expected, const std::string& what) {
+  VariableBytes got = var.value();
   if (got != expected) {
     fuzz::fail("the variable holds the value the scan rules give",
                what + " stored " + shown(got) + ", expected " + shown(expected));
@@ -200,8 +201,8 @@ void check_scan_reply(const Case& c, const std::string& reply, GuardedVariable& 
     fuzz::check(stored == (reply.c_str()[0] != '\0'), "a non-empty text is taken", what);
     check_text(var, reference_text(before, reply.c_str()), what);
   } else {
-    Stored before = var.value();
-    std::optional<Stored> expected = reference_scan(c.code, reply.c_str());
+    VariableBytes before = var.value();
+    std::optional<VariableBytes> expected = reference_scan(c.code, reply.c_str());
     bool stored = valio::scan_reply(reply.c_str(), var.address(), c.code);
     fuzz::check(stored == expected.has_value(), "a reply is taken when the scan converts it", what);
     check_stored(var, expected.value_or(before), what);
@@ -217,7 +218,7 @@ void check_prompt(const Case& c, double deflt, std::string_view input, bool with
   std::string_view rest = input;
   const std::string reply = fuzz::first_reply_line(rest);
   const std::string before_text = c.code == 1 ? var.text() : "";
-  const Stored before = var.value();
+  const VariableBytes before = var.value();
   const bool refused = c.code < 0 || !valio::accepts(c.spec);
 
   testing_support::ConsoleCapture console{std::string(input)};

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "chars.h"
 #include "dialogue.h"
 #include "horsepower.h"
 #include "valio/valio.h"
@@ -14,10 +15,6 @@ constexpr char kQuote = '"';
 constexpr char kSeparator = ',';
 // What a spreadsheet may put before the first line of a file it saves as UTF-8.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-bool is_blank(char c) {
-  return c == ' ' || c == '\t';
-}
 
 std::size_t skip_blanks(std::string_view line, std::size_t pos) {
   while (pos < line.size() && is_blank(line[pos])) ++pos;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "chars.h"
 #include "units.h"
 #include "valio/valio.h"
 
@@ -256,7 +257,7 @@ double in_question_unit(const Question& q, double value, std::string_view reply)
 
 bool says_only_its_answer(const Question& q, std::string_view field) {
   if (q.shown_unit == "%") {
-    while (!field.empty() && (field.back() == ' ' || field.back() == '\t')) field.remove_suffix(1);
+    while (!field.empty() && is_blank(field.back())) field.remove_suffix(1);
     if (!field.empty() && field.back() == '%') field.remove_suffix(1);
   }
   return q.absolute ? says_only_its_absolute_pressure(field, q.unit)

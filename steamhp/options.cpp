@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "chars.h"
 #include "units.h"
 #include "valio/valio.h"
 
@@ -168,7 +169,7 @@ constexpr Choice<ColourWhen> kColourArguments[] = {
     {"if-tty", ColourWhen::automatic}};
 
 char folded(char c, bool ignore_case) {
-  return ignore_case && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  return ignore_case ? lower(c) : c;
 }
 
 bool starts_with(std::string_view name, std::string_view given, bool ignore_case) {

@@ -3,14 +3,11 @@
 
 #include <cmath>
 
+#include "chars.h"
 #include "valio/valio.h"
 
 namespace steamhp {
 namespace {
-
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 bool is_ascii_letter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -20,19 +17,6 @@ bool is_ascii_letter(char c) {
 // word, so that '7 barrels' and 'in2' name no unit.
 bool continues_a_word(char c) {
   return is_ascii_letter(c) || is_digit(c) || static_cast<unsigned char>(c) >= 0x80;
-}
-
-// White space as the reply's scan skips it before a number.
-bool is_scan_space(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-bool is_blank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-char lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 bool same_word(std::string_view a, std::string_view b) {

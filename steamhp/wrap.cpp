@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "cells.h"
+
 namespace steamhp {
 namespace {
 
@@ -10,22 +12,6 @@ namespace {
 constexpr std::size_t kLeastRoom = 16;
 // Lines indented by this or less are prose.
 constexpr std::size_t kProseIndent = 4;
-
-std::size_t cells_of(std::string_view text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
-}
-
-// The byte offset of the cell `cells` cells in (the end where the text is shorter).
-std::size_t offset_of_cell(std::string_view text, std::size_t cells) {
-  std::size_t seen = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-    if (seen++ == cells) return i;
-  }
-  return text.size();
-}
 
 std::size_t indent_of(std::string_view line) {
   return std::min(line.find_first_not_of(' '), line.size());

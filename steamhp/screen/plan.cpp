@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "cells.h"
+
 namespace steamhp::screen {
 namespace {
 
@@ -69,21 +71,6 @@ WindowSize known_size(WindowSize size) {
   return {25, 80};
 }
 
-namespace {
-
-// A UTF-8 continuation byte adds to the character before it, in the same cell.
-bool starts_cell(unsigned char byte) {
-  return (byte & 0xC0) != 0x80;
-}
-
-int cells_of(std::string_view text) {
-  int cells = 0;
-  for (char c : text) cells += starts_cell(static_cast<unsigned char>(c)) ? 1 : 0;
-  return cells;
-}
-
-}  // namespace
-
 ScreenRows lay_out(std::string_view text, WindowSize size) {
   size = known_size(size);
   std::vector<std::string> rows(1);
@@ -95,7 +82,7 @@ ScreenRows lay_out(std::string_view text, WindowSize size) {
     cells = 0;
   };
   auto put = [&](char c) {
-    if (starts_cell(static_cast<unsigned char>(c))) {
+    if (starts_cell(c)) {
       if (cells == size.columns) new_row(true);
       ++cells;
     }
@@ -132,7 +119,7 @@ std::string screen_sequence(const ScreenPlan& plan, WindowSize size, const Scree
   for (int row = 0; row < size.rows; ++row) {
     std::string_view text;
     if (static_cast<std::size_t>(row) < shown.rows.size()) text = shown.rows[row];
-    const int cells = cells_of(text);
+    const int cells = static_cast<int>(cells_of(text));
     int width = cells;
     if (plan.paint) {
       width = row == size.rows - 1 && plan.last_cell_scrolls ? size.columns - 1 : size.columns;
@@ -161,7 +148,7 @@ std::string redraw_sequence(const ScreenPlan& plan, WindowSize size, const Scree
     if (static_cast<std::size_t>(row) < shown.rows.size()) text = shown.rows[row];
     bytes.append(address(row, 0)).append(text);
     // After a full row the cursor waits on its last cell, which an erase would take.
-    if (cells_of(text) < size.columns) bytes.append(plan.erase_line.view());
+    if (static_cast<int>(cells_of(text)) < size.columns) bytes.append(plan.erase_line.view());
   }
   return bytes.append(address(shown.cursor_row, shown.cursor_column));
 }

@@ -75,6 +75,7 @@ TEST(InputTest, ReadsReplyLines) {
       {"end of input is empty for ever", "", {"", "", ""}},
       {"long line cut, rest dropped", "0123456789abc\nnext\n", {"0123456", "next", ""}},
       {"CR beyond the cut is dropped too", "0123456789\r\nz\n", {"0123456", "z"}},
+      {"CR kept at the cut: the line went on", "012345\r89\nz\n", {"012345\r", "z"}},
       {"line of exactly capacity - 1", "0123456\nq\n", {"0123456", "q"}},
       {"NUL bytes are kept", std::string("a\0b\n", 4), {std::string("a\0b", 3), ""}},
   };
