@@ -147,6 +147,26 @@ std::size_t format_non_finite(const Conversion& conv, double v, char* out, std::
   return n + pad;
 }
 
+// The head of a field as printf lays it out (C17 7.21.6.1): `pad` spaces unless it is left
+// aligned, the sign ('\0' for none), and `zeros` zeros after the sign. Returns where the rest of
+// the field goes.
+char* write_field_head(char* at, std::size_t pad, bool left_aligned, char sign, std::size_t zeros) {
+  if (!left_aligned) {
+    std::memset(at, ' ', pad);
+    at += pad;
+  }
+  if (sign != '\0') *at++ = sign;
+  std::memset(at, '0', zeros);
+  return at + zeros;
+}
+
+// The tail of a field: its `pad` spaces when it is left aligned. Returns the field's end.
+char* write_field_tail(char* at, std::size_t pad, bool left_aligned) {
+  if (!left_aligned) return at;
+  std::memset(at, ' ', pad);
+  return at + pad;
+}
+
 // A conversion's field as printf lays it out (C17 7.21.6.1): `sign` ('\0' for none), `zeros`
 // zeros, then `digits`; spaces to the field width before it, or after it under '-', or more
 // zeros between the sign and the digits under '0' where `zero_flag_applies` (not under '-').
@@ -163,21 +183,10 @@ std::size_t write_field(const Conversion& conv, char sign, std::size_t zeros,
     pad = 0;
   }
   VALIO_CHECK_BOUND(pad + (sign != '\0' ? 1 : 0) + zeros + digits.size() <= cap);
-  std::size_t n = 0;
-  if (!left_aligned) {
-    std::memset(out, ' ', pad);
-    n = pad;
-  }
-  if (sign != '\0') out[n++] = sign;
-  std::memset(out + n, '0', zeros);
-  n += zeros;
-  std::memcpy(out + n, digits.data(), digits.size());
-  n += digits.size();
-  if (left_aligned) {
-    std::memset(out + n, ' ', pad);
-    n += pad;
-  }
-  return n;
+  char* at = write_field_head(out, pad, left_aligned, sign, zeros);
+  std::memcpy(at, digits.data(), digits.size());
+  at = write_field_tail(at + digits.size(), pad, left_aligned);
+  return static_cast<std::size_t>(at - out);
 }
 
 // The sign printf writes before a number: '-' for a negative one, else '+' or ' ' by the flags
@@ -293,14 +302,7 @@ std::size_t short_integer_field(const Conversion& conv, std::uint32_t magnitude,
   }
   const std::size_t run_bytes = run_size(run);
   const bool left_aligned = (conv.flags & detail::kFlagMinus) != 0;
-  char* at = out;
-  if (!left_aligned) {
-    std::memset(at, ' ', pad);
-    at += pad;
-  }
-  if (sign_size > 0) *at++ = sign;
-  std::memset(at, '0', ungrouped_zeros);
-  at += ungrouped_zeros;
+  char* at = write_field_head(out, pad, left_aligned, sign, ungrouped_zeros);
   if (grouped) {
     std::memcpy(at, kGroupedZeros.end() - run_bytes, run_bytes);
     at += run_bytes;
@@ -312,10 +314,7 @@ std::size_t short_integer_field(const Conversion& conv, std::uint32_t magnitude,
     at += run_bytes;
     if (digits > 0) std::to_chars(at - digits, at, magnitude);
   }
-  if (left_aligned) {
-    std::memset(at, ' ', pad);
-    at += pad;
-  }
+  at = write_field_tail(at, pad, left_aligned);
   return static_cast<std::size_t>(at - out);
 }
 
@@ -415,14 +414,7 @@ std::size_t write_fixed_conversion(const Conversion& conv, double v, char* out, 
   VALIO_CHECK_BOUND(pad + sign_size + ungrouped_zeros + grouped_size(run_zeros + integer_digits) +
                         tail + detail::kGroupedIntegerCapacity <=
                     cap);
-  char* at = out;
-  if (!left_aligned) {
-    std::memset(at, ' ', pad);
-    at += pad;
-  }
-  if (sign_size > 0) *at++ = sign;
-  std::memset(at, '0', ungrouped_zeros);
-  at += ungrouped_zeros;
+  char* at = write_field_head(out, pad, left_aligned, sign, ungrouped_zeros);
   if (is_exact) {
     if (run_zeros == 0) {
       at += detail::write_grouped_integer(exact.integer, false, at);
@@ -445,10 +437,7 @@ std::size_t write_fixed_conversion(const Conversion& conv, double v, char* out, 
       at += tail;
     }
   }
-  if (left_aligned) {
-    std::memset(at, ' ', pad);
-    at += pad;
-  }
+  at = write_field_tail(at, pad, left_aligned);
   return static_cast<std::size_t>(at - out);
 }
 
@@ -719,9 +708,9 @@ void lay_out_text(std::string_view text, const Spec& spec, TextLayout& layout) {
   const Conversion& conv = spec.conversion;
   layout.prefix = {layout.prefix_buf, append_literal(spec.prefix(), layout.prefix_buf, 0)};
   layout.suffix = {layout.suffix_buf, append_literal(spec.suffix(), layout.suffix_buf, 0)};
-  const std::size_t size =
-      conv.precision >= 0 ? std::min(text.size(), static_cast<std::size_t>(conv.precision))
-                          : text.size();
+  const std::size_t size = conv.precision >= 0
+                               ? std::min(text.size(), static_cast<std::size_t>(conv.precision))
+                               : text.size();
   layout.body = {text.data(), size};
   const std::size_t width = conv.width > 0 ? static_cast<std::size_t>(conv.width) : 0;
   const std::size_t pad = minus_or_zero(width, size);
