@@ -564,8 +564,11 @@ bool format_value(const void* address, const Spec& spec, ValueText& text) {
     const double magnitude = std::fabs(v);
     // Below the tolerance is F0's, which keeps a zero's sign.
     if (!detail::below_tolerance(v) && detail::small_integer(magnitude)) {
-      text.size = detail::write_grouped_integer(static_cast<std::uint64_t>(magnitude), v < 0,
-                                                text.data);
+      text.size = magnitude < 1000
+                      ? detail::grouped_integer::write_one_group(
+                            static_cast<std::uint32_t>(magnitude), v < 0, text.data)
+                      : detail::write_grouped_integer(static_cast<std::uint64_t>(magnitude),
+                                                      v < 0, text.data);
       return true;
     }
   }
