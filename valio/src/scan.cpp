@@ -250,20 +250,25 @@ unsigned digit_value(char c) {
 
 // The digits at `p` read as an integer, modulo 2^64, and stepped over: two a step, as a pair
 // costs one multiplication of the whole and the second character is there to look at (the text
-// goes on at least to its NUL after a digit).
+// goes on at least to its NUL after a digit). The scan steps a copy of `p`: the characters read
+// could alias the caller's pointer, which would be stored at every step.
 std::uint64_t take_digits(const char*& p) {
+  const char* q = p;
   std::uint64_t digits = 0;
   for (;;) {
-    const unsigned first = digit_value(p[0]);
-    if (first > 9) return digits;
-    const unsigned second = digit_value(p[1]);
+    const unsigned first = digit_value(q[0]);
+    if (first > 9) break;
+    const unsigned second = digit_value(q[1]);
     if (second > 9) {
-      ++p;
-      return digits * 10 + first;
+      ++q;
+      digits = digits * 10 + first;
+      break;
     }
     digits = digits * 100 + (first * 10 + second);
-    p += 2;
+    q += 2;
   }
+  p = q;
+  return digits;
 }
 
 constexpr int kMostShortDigits = 19;  // an integer of 19 digits fits 64 bits
