@@ -191,6 +191,24 @@ TEST(MessageTest, PaddingOfAnyLength) {
   EXPECT_EQ(out.text(), "[" + std::string(1000, ' ') + "]");
 }
 
+// Short pieces are copied by hand in overlapping words: every length up to past the longest so
+// copied, each piece of distinct bytes, arrives whole and in place.
+TEST(MessageTest, PiecesOfEveryShortLengthArriveWhole) {
+  valio::console::StringOutput out;
+  std::string expected;
+  {
+    valio::console::Message message(out);
+    for (std::size_t n = 0; n <= 20; ++n) {
+      std::string piece;
+      for (std::size_t i = 0; i < n; ++i) piece += static_cast<char>('a' + i);
+      message.append(piece);
+      message.append("|");
+      expected += piece + "|";
+    }
+  }
+  EXPECT_EQ(out.text(), expected);
+}
+
 TEST(RedirectTest, GuardsPutBackTheStreamsUsedBefore) {
   valio::console::Output* process_output = &valio::console::out();
   valio::console::Input* process_input = &valio::console::in();
