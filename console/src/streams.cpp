@@ -151,15 +151,8 @@ class StdoutStream final : public Output {
 // Reads one line through the stream's own buffer, and never past the end of the line, so that
 // the caller's own reads find the rest. A closed or unreadable input ends like an empty one.
 std::size_t read_stream_line(FILE* stream, char* line, std::size_t cap) {
-  // A failed read is the end of the input, and its errno (EBADF, EIO) not the caller's.
-  int saved_errno = errno;
-  std::size_t kept;
-  {
-    CallLock lock(stream);
-    kept = platform::read_line_locked(stream, line, cap);
-  }
-  errno = saved_errno;
-  return kept;
+  CallLock lock(stream);
+  return platform::read_line_locked(stream, line, cap);
 }
 
 bool stream_ended(FILE* stream) {

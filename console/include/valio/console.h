@@ -181,7 +181,9 @@ class VALIO_API Message {
   static constexpr std::size_t kCapacity = 512;  // what one write hands on at most
 
   explicit Message(Output& output) : out_(output) {}
-  ~Message() { send(); }
+  ~Message() {
+    if (len_ > 0 || locked_) send();
+  }
   Message(const Message&) = delete;
   Message& operator=(const Message&) = delete;
 
