@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "stdio_platform.h"
+#include "valio/console.h"
 
 namespace valio::console::detail {
 
@@ -31,7 +32,7 @@ class LineTaker {
       n = room_ - kept_;
       cut_ = true;
     }
-    std::memcpy(line_ + kept_, bytes, n);
+    copy_short(line_ + kept_, bytes, n);
     kept_ += n;
   }
   // Terminates the line and returns the number of bytes kept.

@@ -87,6 +87,21 @@ TEST(InputTest, ReadsReplyLines) {
   }
 }
 
+// A stream's buffered line is copied in one run, short ones by hand in overlapping words: lines of
+// every length up to past the longest so copied, each of distinct bytes, arrive whole.
+TEST(InputTest, StreamLinesOfEveryShortLengthArriveWhole) {
+  std::string input;
+  std::vector<std::string> lines;
+  for (std::size_t n = 0; n <= 40; ++n) {
+    std::string line;
+    for (std::size_t i = 0; i < n; ++i) line += static_cast<char>('a' + i);
+    input += line + "\n";
+    lines.push_back(line);
+  }
+  EXPECT_EQ(read_stream_lines(input, 64, static_cast<int>(lines.size())),
+            with_next_bytes(lines, input));
+}
+
 TEST(InputTest, LineLongerThanTheReadBufferIsDroppedWhole) {
   std::string input(100000, 'x');
   input += "\n42\n";
@@ -198,7 +213,7 @@ TEST(MessageTest, PiecesOfEveryShortLengthArriveWhole) {
   std::string expected;
   {
     valio::console::Message message(out);
-    for (std::size_t n = 0; n <= 20; ++n) {
+    for (std::size_t n = 0; n <= 40; ++n) {
       std::string piece;
       for (std::size_t i = 0; i < n; ++i) piece += static_cast<char>('a' + i);
       message.append(piece);

@@ -173,6 +173,32 @@ inline void write(std::string_view bytes) {
 }
 VALIO_API void write_line(std::string_view text);
 
+namespace detail {
+
+// A message's pieces (a label, a unit, a value) and a reply line are mostly short: up to 32 bytes
+// are copied here as a head and a tail that overlap, without a call; longer ones by memcpy. No
+// byte outside [from, from + n) is read.
+inline void copy_short(char* to, const char* from, std::size_t n) {
+  if (n >= 16 && n <= 32) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8 && n < 16) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4 && n < 8) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else if (n > 0 && n < 4) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  } else {
+    std::memcpy(to, from, n);
+  }
+}
+
+}  // namespace detail
+
 // The text of one call, gathered in a fixed buffer and handed to an output in one write when
 // sent, so that it stays whole among other threads' writes. A text longer than the buffer goes in
 // several writes with the output locked across them. Sent at the latest when destroyed.
@@ -189,7 +215,7 @@ class VALIO_API Message {
 
   void append(std::string_view bytes) {
     if (bytes.size() > sizeof buf_ - len_) return append_beyond_buffer(bytes);
-    copy_short(buf_ + len_, bytes.data(), bytes.size());
+    detail::copy_short(buf_ + len_, bytes.data(), bytes.size());
     len_ += bytes.size();
   }
   void append_spaces(std::size_t n);
@@ -197,23 +223,6 @@ class VALIO_API Message {
   void send();
 
  private:
-  // A message's pieces are mostly short (a label, a unit, a value): up to 16 bytes are copied
-  // here as a head and a tail that overlap, without a call; longer ones by memcpy.
-  static void copy_short(char* to, const char* from, std::size_t n) {
-    if (n >= 8 && n <= 16) {
-      std::memcpy(to, from, 8);
-      std::memcpy(to + n - 8, from + n - 8, 8);
-    } else if (n >= 4 && n < 8) {
-      std::memcpy(to, from, 4);
-      std::memcpy(to + n - 4, from + n - 4, 4);
-    } else if (n > 0 && n < 4) {
-      to[0] = from[0];
-      to[n / 2] = from[n / 2];
-      to[n - 1] = from[n - 1];
-    } else {
-      std::memcpy(to, from, n);
-    }
-  }
   void append_beyond_buffer(std::string_view bytes);
   void hand_on();
 
