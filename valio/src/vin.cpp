@@ -117,7 +117,7 @@ VinResult VIN(console::Input& input, console::Output& output, TextArg label, voi
     store_default(stored_default, spec.code, default_value);
     shown_default = stored_default;
   }
-  detail::compose_vpr(prompt, "", shown_default, spec);
+  detail::compose_number(prompt, shown_default, spec);
   append_closing(prompt, unit);
   read_reply(input, output, prompt, reply);
   detail::Stored stored = detail::store_reply(reply.text, address, spec.code);
