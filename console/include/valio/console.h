@@ -11,8 +11,9 @@
 // wants the text elsewhere points them at other streams with `redirect` or `Redirect`.
 //
 // Threads: writing and reading through the console is as safe as printf and fgets are. On the
-// process's streams each write and each reply line is one locked operation on the C stream, and a
-// `Message` (which valio uses for each call) reaches the stream whole. Not meant to race with
+// process's streams each write and each reply line is one locked operation on the C stream (with
+// glibc the lock is skipped while the process has one thread), and a `Message` (which valio uses
+// for each call) reaches the stream whole. Not meant to race with
 // those calls: `redirect` itself (a call already under way may still use the streams it found), and
 // a redirected stream, which is called from whichever threads write, and is only as safe as it is
 // itself (`StringOutput` and `StringInput` are not).
