@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "stdio_platform.h"
+#include "valio/console.h"
 
 namespace valio::console::detail {
 
@@ -31,7 +32,7 @@ class LineTaker {
       n = room_ - kept_;
       cut_ = true;
     }
-    std::memcpy(line_ + kept_, bytes, n);
+    copy_short(line_ + kept_, bytes, n);
     kept_ += n;
   }
   // Terminates the line and returns the number of bytes kept.
@@ -66,6 +67,26 @@ struct NoBufferWindow {
   static void take(std::FILE*, std::size_t) {}
 };
 
+// The caller's errno, kept from the first read that may change it and put back when the line is
+// taken: a failed read is the end of the input, and its errno (EBADF, EIO) not the caller's. A
+// line taken from the stream's buffer alone touches errno not at all.
+class CallerErrno {
+ public:
+  CallerErrno() = default;
+  CallerErrno(const CallerErrno&) = delete;
+  CallerErrno& operator=(const CallerErrno&) = delete;
+  ~CallerErrno() {
+    if (kept_) errno = errno_;
+  }
+  void keep() {
+    if (!kept_) errno_ = errno, kept_ = true;
+  }
+
+ private:
+  int errno_ = 0;
+  bool kept_ = false;
+};
+
 // A line of `stream`, locked by the caller, by take_line's rules, never read past its newline.
 // `get` is the platform's getc for a locked stream, inlined into the loop; where `Window` opens
 // the stream's buffer (held: the bytes it holds, take: steps over them, as getc would), the bytes
@@ -76,6 +97,7 @@ struct NoBufferWindow {
 template <typename Window = NoBufferWindow, typename Get>
 std::size_t take_stream_line(std::FILE* stream, char* line, std::size_t cap, Get get) {
   LineTaker taker(line, cap);
+  CallerErrno caller_errno;
   bool ended = platform::ended_locked(stream);
   while (!ended) {
     if (std::string_view held = Window::held(stream); !held.empty()) {
@@ -93,6 +115,7 @@ std::size_t take_stream_line(std::FILE* stream, char* line, std::size_t cap, Get
       break;
     }
     // The buffer is empty: getc fills it, or meets the end of input or an error.
+    caller_errno.keep();
     int b = get(stream);
     if (b != EOF) {
       if (b == '\n') break;

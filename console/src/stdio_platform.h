@@ -15,6 +15,9 @@ void prepare_standard_streams();
 
 void lock(std::FILE* stream);
 void unlock(std::FILE* stream);
+// Whether the process has one thread only, so that no other can be using a stream: a lock taken
+// for one call and released before it returns may then be skipped. False where it is not known.
+bool one_thread();
 
 // The calls below are made with the stream locked.
 void write_locked(const char* bytes, std::size_t n, std::FILE* stream);

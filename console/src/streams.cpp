@@ -47,6 +47,23 @@ void unlock_stream(FILE* stream) {
   platform::unlock(stream);
 }
 
+// A stream's lock held for one call, which releases it before it returns: skipped while the
+// process has one thread, as no other can use the stream meanwhile. The call makes no thread.
+class CallLock {
+ public:
+  explicit CallLock(FILE* stream) : stream_(platform::one_thread() ? nullptr : stream) {
+    if (stream_ != nullptr) lock_stream(stream_);
+  }
+  ~CallLock() {
+    if (stream_ != nullptr) unlock_stream(stream_);
+  }
+  CallLock(const CallLock&) = delete;
+  CallLock& operator=(const CallLock&) = delete;
+
+ private:
+  FILE* stream_;  // the stream locked, or nullptr
+};
+
 // The errno of the first write to stdout seen failing, or 0.
 std::atomic<int> first_error{0};
 
@@ -87,9 +104,8 @@ void track_pending(std::string_view bytes) {
 // A reply has been read from standard input: on a terminal its echoed Enter ended the line the
 // prompt was on.
 void forget_pending_line() {
-  lock_stream(stdout);
+  CallLock lock(stdout);
   publish_pending(0);
-  unlock_stream(stdout);
 }
 
 // Runs `operation` on `stream` (locked by the caller) and records in `error` the first error it
@@ -108,19 +124,17 @@ void checked(FILE* stream, std::atomic<int>& error, Operation operation) {
 // One locked write to `stream`, dropped once a write has failed; `also` runs under the lock.
 template <typename Also>
 void write_checked(FILE* stream, std::atomic<int>& error, std::string_view bytes, Also also) {
-  lock_stream(stream);
+  CallLock lock(stream);
   if (error.load(std::memory_order_relaxed) == 0) {
     checked(stream, error,
             [stream, bytes] { platform::write_locked(bytes.data(), bytes.size(), stream); });
     also(bytes);
   }
-  unlock_stream(stream);
 }
 
 void flush_checked(FILE* stream, std::atomic<int>& error) {
-  lock_stream(stream);
+  CallLock lock(stream);
   checked(stream, error, [stream] { platform::flush_locked(stream); });
-  unlock_stream(stream);
 }
 
 class StdoutStream final : public Output {
@@ -137,20 +151,13 @@ class StdoutStream final : public Output {
 // Reads one line through the stream's own buffer, and never past the end of the line, so that
 // the caller's own reads find the rest. A closed or unreadable input ends like an empty one.
 std::size_t read_stream_line(FILE* stream, char* line, std::size_t cap) {
-  // A failed read is the end of the input, and its errno (EBADF, EIO) not the caller's.
-  int saved_errno = errno;
-  lock_stream(stream);
-  std::size_t kept = platform::read_line_locked(stream, line, cap);
-  unlock_stream(stream);
-  errno = saved_errno;
-  return kept;
+  CallLock lock(stream);
+  return platform::read_line_locked(stream, line, cap);
 }
 
 bool stream_ended(FILE* stream) {
-  lock_stream(stream);
-  bool ended = platform::ended_locked(stream) || platform::error_locked(stream);
-  unlock_stream(stream);
-  return ended;
+  CallLock lock(stream);
+  return platform::ended_locked(stream) || platform::error_locked(stream);
 }
 
 class StdinStream final : public Input {

@@ -88,6 +88,21 @@ TEST(InputTest, ReadsReplyLines) {
   }
 }
 
+// A stream's buffered line is copied in one run, short ones by hand in overlapping words: lines of
+// every length up to past the longest so copied, each of distinct bytes, arrive whole.
+TEST(InputTest, StreamLinesOfEveryShortLengthArriveWhole) {
+  std::string input;
+  std::vector<std::string> lines;
+  for (std::size_t n = 0; n <= 40; ++n) {
+    std::string line;
+    for (std::size_t i = 0; i < n; ++i) line += static_cast<char>('a' + i);
+    input += line + "\n";
+    lines.push_back(line);
+  }
+  EXPECT_EQ(read_stream_lines(input, 64, static_cast<int>(lines.size())),
+            with_next_bytes(lines, input));
+}
+
 TEST(InputTest, LineLongerThanTheReadBufferIsDroppedWhole) {
   std::string input(100000, 'x');
   input += "\n42\n";
@@ -190,6 +205,24 @@ TEST(MessageTest, PaddingOfAnyLength) {
     message.append("]");
   }
   EXPECT_EQ(out.text(), "[" + std::string(1000, ' ') + "]");
+}
+
+// Short pieces are copied by hand in overlapping words: every length up to past the longest so
+// copied, each piece of distinct bytes, arrives whole and in place.
+TEST(MessageTest, PiecesOfEveryShortLengthArriveWhole) {
+  valio::console::StringOutput out;
+  std::string expected;
+  {
+    valio::console::Message message(out);
+    for (std::size_t n = 0; n <= 40; ++n) {
+      std::string piece;
+      for (std::size_t i = 0; i < n; ++i) piece += static_cast<char>('a' + i);
+      message.append(piece);
+      message.append("|");
+      expected += piece + "|";
+    }
+  }
+  EXPECT_EQ(out.text(), expected);
 }
 
 TEST(RedirectTest, GuardsPutBackTheStreamsUsedBefore) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The texts of vpr and VIN, gathered into a console message so that each call's text reaches the
-// stream in one write.
+// stream in one write (compose.cpp). Declared here too, for the sources that share them: the
+// string forms' text (vpr.cpp), a text view's layout (format.cpp) and VIN of a std::string
+// (vin.cpp).
 #pragma once
 
 #include <string>
@@ -23,6 +25,10 @@ void report_unrecognised(console::Message& message, TypeCode code);
 // refused.
 bool compose_vpr(console::Message& message, std::string_view label, const void* address,
                  const Spec& spec);
+
+// What `vpr` writes of a number or character after its label, under a spec already accepted for
+// its type: the prompt's default that VIN shows.
+void compose_number(console::Message& message, const void* address, const Spec& spec);
 
 // What `vpr` writes for a text given as a view, which may hold NULs and needs no terminator.
 bool compose_vpr_view(console::Message& message, std::string_view label, std::string_view text,

@@ -13,7 +13,6 @@ namespace {
 // Below 2^53 every double's shortest fixed text is its shortest scientific digits with the point
 // placed (std::to_chars writes it so); from 2^53 on a double is an integer, and its shortest
 // fixed text is that integer exactly.
-constexpr double kExactIntegersFrom = 0x1p53;
 constexpr double kIntegersFitFrom = 0x1p64;
 
 bool in_exact_search_range(double magnitude) {
@@ -29,11 +28,8 @@ FixedRoute fixed_route(double value, bool single) {
   if (magnitude >= kExactIntegersFrom) {
     return magnitude < kIntegersFitFrom ? FixedRoute::integer : FixedRoute::huge_integer;
   }
-  // An integer below 2^53 (a default such as 60 or 1,000) is its own text, with no decimals: it
-  // converts to 64 bits and back unchanged.
-  if (static_cast<double>(static_cast<std::int64_t>(magnitude)) == magnitude) {
-    return FixedRoute::integer;
-  }
+  // An integer below 2^53: a default such as 60 or 1,000.
+  if (small_integer(magnitude)) return FixedRoute::integer;
   const double gap = gap_bound(value, false);
   // The product with 10^9 lies within half a gap of the exact one, which the margin holds many
   // times over; a one-step margin keeps the product below kScaledBelow.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 #include "fixed_number.h"
 
@@ -40,6 +41,14 @@ inline bool lands_with_every_digit(double gap) {
 // it: such a value needs no digits looked at.
 inline bool below_tolerance(double value) {
   return std::fabs(value) < kTolerance;
+}
+
+// F2': a magnitude that is an integer below 2^53 is its own text, with no decimals: it converts
+// to 64 bits and back unchanged. False for an infinity or a NaN.
+inline constexpr double kExactIntegersFrom = 0x1p53;
+inline bool small_integer(double magnitude) {
+  return magnitude < kExactIntegersFrom &&
+         static_cast<double>(static_cast<std::int64_t>(magnitude)) == magnitude;
 }
 
 // The routes, in the order their preconditions are tried (docs/decimals.md, F0 to F6).

@@ -8,6 +8,7 @@
 
 #include "bounds.h"
 #include "compose.h"
+#include "decimals.h"
 #include "engineering.h"
 #include "fixed_digits.h"
 #include "grouped_integer.h"
@@ -644,10 +645,18 @@ std::size_t format_integer_value(const void* address, const Spec& spec, char* ou
   return true;
 }
 
+// A double under a bare 'f' with no literal text ("lf"), whose integers (a prompt's default) are
+// written at once (decimals.h, F2').
+bool bare_fixed_double(const Spec& spec) {
+  return spec.route.own_digits && spec.route.searched && spec.code == codes::kDouble &&
+         spec.before.size == 0 && spec.after.size == 0 && spec.accepted();
+}
+
 }  // namespace
 
-// The two commonest texts, a grouped integer and a real in engineering form, each under a spec of
-// that alone, are written here with the least around them; every other goes out of line.
+// The three commonest texts, a grouped integer, an integral double under "lf" and a real in
+// engineering form, each under a spec of that alone, are written here with the least around them;
+// every other goes out of line.
 bool format_value(const void* address, const Spec& spec, ValueText& text) {
   if (address == nullptr) return false;
   if (spec.route.grouped_integer && spec.accepted()) {
@@ -658,6 +667,19 @@ bool format_value(const void* address, const Spec& spec, ValueText& text) {
                     ? detail::write_grouped_integer(static_cast<std::uint64_t>(v), false, text.data)
                     : write_grouped_signed(v, text.data);
     return true;
+  }
+  if (bare_fixed_double(spec)) {
+    const double v = detail::load_real(address, codes::kDouble);
+    const double magnitude = std::fabs(v);
+    // Below the tolerance is F0's, which keeps a zero's sign.
+    if (!detail::below_tolerance(v) && detail::small_integer(magnitude)) {
+      text.size = magnitude < 1000
+                      ? detail::grouped_integer::write_one_group(
+                            static_cast<std::uint32_t>(magnitude), v < 0, text.data)
+                      : detail::write_grouped_integer(static_cast<std::uint64_t>(magnitude),
+                                                      v < 0, text.data);
+      return true;
+    }
   }
   if (spec.route.engineering_only && spec.accepted()) {
     const std::size_t n = detail::write_engineering_form(detail::load_real(address, spec.code),

@@ -142,6 +142,20 @@ inline std::size_t write_grouped_word(std::uint32_t magnitude, bool negative, ch
   return size + negative;
 }
 
+// A magnitude below 1000, one group: its ",ddd" with the comma and the leading zeros shifted out,
+// stored whole after the sign, as write_grouped_word stores its word. Writes 17 bytes at `out`.
+// For a caller whose values are mostly that small (a prompt's default): on mixed integers the
+// branch to it would cost more than it saves.
+inline std::size_t write_one_group(std::uint32_t magnitude, bool negative, char* out) {
+  const std::size_t size = magnitude >= 100 ? 3 : magnitude >= 10 ? 2 : 1;
+  const std::uint32_t text = load_little_endian<std::uint32_t>(kCommaGroups.text[magnitude]) >>
+                             static_cast<int>(8 * (4 - size));
+  out[0] = '-';
+  out += negative;
+  store_little_endian(Unsigned128{text}, out);
+  return size + negative;
+}
+
 }  // namespace grouped_integer
 
 // How long n digits are grouped.

@@ -139,9 +139,8 @@ Stored take_text(const char* reply, void* address) {
   return Stored::value;
 }
 
-// A real reply that is a short plain decimal, read before the probe for a grouped number, which
-// such a reply cannot be; nothing, having stored nothing, for any other. Such a decimal fits
-// every real type.
+// A real reply that is a plain decimal, read before the probe for a grouped number, which such a
+// reply cannot be; nothing, having stored nothing, for any other.
 Stored scan_short_real_reply(const char* reply, void* address, TypeCode code) {
   switch (detail::type_info(code).scan) {
     case Scan::single_real:

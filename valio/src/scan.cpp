@@ -250,20 +250,25 @@ unsigned digit_value(char c) {
 
 // The digits at `p` read as an integer, modulo 2^64, and stepped over: two a step, as a pair
 // costs one multiplication of the whole and the second character is there to look at (the text
-// goes on at least to its NUL after a digit).
+// goes on at least to its NUL after a digit). The scan steps a copy of `p`: the characters read
+// could alias the caller's pointer, which would be stored at every step.
 std::uint64_t take_digits(const char*& p) {
+  const char* q = p;
   std::uint64_t digits = 0;
   for (;;) {
-    const unsigned first = digit_value(p[0]);
-    if (first > 9) return digits;
-    const unsigned second = digit_value(p[1]);
+    const unsigned first = digit_value(q[0]);
+    if (first > 9) break;
+    const unsigned second = digit_value(q[1]);
     if (second > 9) {
-      ++p;
-      return digits * 10 + first;
+      ++q;
+      digits = digits * 10 + first;
+      break;
     }
     digits = digits * 100 + (first * 10 + second);
-    p += 2;
+    q += 2;
   }
+  p = q;
+  return digits;
 }
 
 constexpr int kMostShortDigits = 19;  // an integer of 19 digits fits 64 bits
@@ -276,11 +281,21 @@ bool continues_past_short_digits(char c) {
   return letter == 'e' || letter == 'x' || c == ',';
 }
 
+// A plain decimal, digits with a point among them or not, read whole by real_from_chars: the
+// same reading as the long way's, which stops where the decimal does. False when it does not
+// convert.
+template <typename Real>
+bool read_plain_decimal(const char* begin, const char* end, Real& value) {
+  const std::from_chars_result r =
+      real_from_chars(begin, end, value, std::chars_format::general);
+  return r.ec == std::errc() && r.ptr == end;
+}
+
 // A number of the form "ddd", "ddd.ddd" or ".ddd" at `p`, read as real_from_chars would read it
-// (it stops at the same character). False, having read nothing, for any other text, one that
-// may go on (continues_past_short_digits), or one too long for one conversion or one exact
-// division to give it. The integer digits and the decimals are read apart, as two short chains
-// rather than one long one.
+// (it stops at the same character). False, having read nothing, for any other text or one that
+// may go on (continues_past_short_digits). The integer digits and the decimals are read apart, as
+// two short chains rather than one long one; one too long for one conversion or one exact
+// division to give it is read whole by real_from_chars, without being looked at again.
 template <typename Real>
 bool take_short_decimal(const char* p, Real& value) {
   using Limits = ShortDecimalLimits<Real>;
@@ -294,9 +309,9 @@ bool take_short_decimal(const char* p, Real& value) {
     fraction = take_digits(p);
     decimals = static_cast<int>(p - fraction_begin);
   }
-  if (integer_digits + decimals == 0 || continues_past_short_digits(*p) ||
-      integer_digits > kMostShortDigits || decimals > kMostShortDigits) {
-    return false;
+  if (integer_digits + decimals == 0 || continues_past_short_digits(*p)) return false;
+  if (integer_digits > kMostShortDigits || decimals > kMostShortDigits) {
+    return read_plain_decimal(integer_begin, p, value);
   }
   // Every decimal a zero (none can wrap to zero within 19): the integer alone, which converts to
   // Real correctly rounded whatever its size.
@@ -306,10 +321,10 @@ bool take_short_decimal(const char* p, Real& value) {
   }
   if (!Limits::kDivides || integer_digits + decimals > kMostShortDigits ||
       decimals > Limits::kMostDecimals) {
-    return false;
+    return read_plain_decimal(integer_begin, p, value);
   }
   const std::uint64_t digits = integer * integer_ten_to_the(decimals) + fraction;
-  if (digits > Limits::kMostDigitsValue) return false;
+  if (digits > Limits::kMostDigitsValue) return read_plain_decimal(integer_begin, p, value);
   // 10^decimals converts exactly too: 5^19 is below 2^53, and a float's 5^10 below 2^24.
   value = static_cast<Real>(digits) / static_cast<Real>(integer_ten_to_the(decimals));
   return true;

@@ -14,9 +14,10 @@ bool scan_unsigned(const char* text, unsigned long long& value);
 bool scan_real(const char* text, float& value);
 bool scan_real(const char* text, double& value);
 
-// The scan_real of a reply that is a short plain decimal ("60", "-0.75", "1234.5", at most 19
-// digits with no exponent and no comma after its integer digits), the commonest, in a few steps;
-// false, having stored nothing, for any other. scan_real does not try this reading itself, so
+// The scan_real of a reply that is a plain decimal ("60", "-0.75", "1234.5", with no exponent and
+// no comma after its integer digits), the commonest: in a few steps when short (at most 19
+// digits), else by one real_from_chars of its digits; false, having stored nothing, for any other
+// or one that does not convert (beyond the type's range). scan_real does not try this reading itself, so
 // that a reply this declines is not read so twice: a caller tries this first.
 bool scan_short_real(const char* text, float& value);
 bool scan_short_real(const char* text, double& value);

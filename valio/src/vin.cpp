@@ -45,7 +45,8 @@ void read_reply(console::Input& input, console::Output& output, console::Message
                 Reply& reply) {
   prompt.send();
   std::size_t kept = console::read_reply(output, input, reply.text, sizeof reply.text);
-  reply.unwritten = output.error() != 0;
+  // A line that came was read after the prompt was written.
+  reply.unwritten = kept == 0 && output.error() != 0;
   reply.line = kept > 0 || (!reply.unwritten && !input.ended());
   if (kept == kTextCapacity) {
     reply.truncated = true;
@@ -109,9 +110,14 @@ VinResult VIN(console::Input& input, console::Output& output, TextArg label, voi
     if (VinResult{outcome}.took_reply()) scan_reply(reply.text, address, spec.code);
     return {outcome};
   }
-  alignas(double) unsigned char shown_default[sizeof(double)];  // the widest variable
-  store_default(shown_default, spec.code, default_value);
-  detail::compose_vpr(prompt, "", shown_default, spec);
+  // The default is shown as the variable would hold it; a double's is the value itself.
+  alignas(double) unsigned char stored_default[sizeof(double)];  // the widest variable
+  const void* shown_default = &default_value;
+  if (spec.code != codes::kDouble) {
+    store_default(stored_default, spec.code, default_value);
+    shown_default = stored_default;
+  }
+  detail::compose_number(prompt, shown_default, spec);
   append_closing(prompt, unit);
   read_reply(input, output, prompt, reply);
   detail::Stored stored = detail::store_reply(reply.text, address, spec.code);

@@ -11,8 +11,9 @@
 // wants the text elsewhere points them at other streams with `redirect` or `Redirect`.
 //
 // Threads: writing and reading through the console is as safe as printf and fgets are. On the
-// process's streams each write and each reply line is one locked operation on the C stream, and a
-// `Message` (which valio uses for each call) reaches the stream whole. Not meant to race with
+// process's streams each write and each reply line is one locked operation on the C stream (with
+// glibc the lock is skipped while the process has one thread), and a `Message` (which valio uses
+// for each call) reaches the stream whole. Not meant to race with
 // those calls: `redirect` itself (a call already under way may still use the streams it found), and
 // a redirected stream, which is called from whichever threads write, and is only as safe as it is
 // itself (`StringOutput` and `StringInput` are not).
@@ -173,6 +174,32 @@ inline void write(std::string_view bytes) {
 }
 VALIO_API void write_line(std::string_view text);
 
+namespace detail {
+
+// A message's pieces (a label, a unit, a value) and a reply line are mostly short: up to 32 bytes
+// are copied here as a head and a tail that overlap, without a call; longer ones by memcpy. No
+// byte outside [from, from + n) is read.
+inline void copy_short(char* to, const char* from, std::size_t n) {
+  if (n >= 16 && n <= 32) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8 && n < 16) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4 && n < 8) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else if (n > 0 && n < 4) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  } else {
+    std::memcpy(to, from, n);
+  }
+}
+
+}  // namespace detail
+
 // The text of one call, gathered in a fixed buffer and handed to an output in one write when
 // sent, so that it stays whole among other threads' writes. A text longer than the buffer goes in
 // several writes with the output locked across them. Sent at the latest when destroyed.
@@ -181,13 +208,15 @@ class VALIO_API Message {
   static constexpr std::size_t kCapacity = 512;  // what one write hands on at most
 
   explicit Message(Output& output) : out_(output) {}
-  ~Message() { send(); }
+  ~Message() {
+    if (len_ > 0 || locked_) send();
+  }
   Message(const Message&) = delete;
   Message& operator=(const Message&) = delete;
 
   void append(std::string_view bytes) {
     if (bytes.size() > sizeof buf_ - len_) return append_beyond_buffer(bytes);
-    std::memcpy(buf_ + len_, bytes.data(), bytes.size());
+    detail::copy_short(buf_ + len_, bytes.data(), bytes.size());
     len_ += bytes.size();
   }
   void append_spaces(std::size_t n);

@@ -8,6 +8,11 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#if defined(__GLIBC__) && __has_include(<sys/single_threaded.h>)
+#include <sys/single_threaded.h>
+#define CONSOLE_KNOWS_ONE_THREAD 1
+#endif
+
 #include <string_view>
 
 namespace valio::console::platform {
@@ -37,6 +42,15 @@ void lock(FILE* stream) {
 }
 void unlock(FILE* stream) {
   funlockfile(stream);
+}
+// glibc clears the flag when a second thread is created and never sets it again (libstdc++
+// skips its atomic reference counts on the same grounds).
+bool one_thread() {
+#ifdef CONSOLE_KNOWS_ONE_THREAD
+  return __libc_single_threaded != 0;
+#else
+  return false;
+#endif
 }
 
 void write_locked(const char* bytes, std::size_t n, FILE* stream) {

@@ -27,6 +27,9 @@ void lock(FILE* stream) {
 void unlock(FILE* stream) {
   _unlock_file(stream);
 }
+bool one_thread() {
+  return false;
+}
 
 void write_locked(const char* bytes, std::size_t n, FILE* stream) {
   fwrite(bytes, 1, n, stream);
