@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Gathers the page into the site folder: each file the page loads under a name that carries its
-// content's hash (so a server may keep it for ever), the page's own scripts and styles without
-// their comments and indentation, index.html pointing at those names and
+// content's hash (so a server may keep it for ever), the scripts minified and the page's styles
+// without their comments and indentation, index.html pointing at those names and
 // carrying the program's version and the build's, the service worker told the files and the
 // build, and gzip and brotli copies of the larger files beside them.
 //
@@ -11,6 +11,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
+
+import { minify_sync as minifySync } from 'terser';
 
 // Files smaller than this gain too little from a compressed copy to be worth one.
 const COMPRESS_FROM = 200;
@@ -22,16 +24,20 @@ function hashedName(file, bytes) {
   return `${name}.${hashOf(bytes)}${ext}`;
 }
 
-// The page's own scripts and styles (those that open with its licence line) without what only
-// their sources need: a script's comment lines (a line whose text starts with //) and a style
-// sheet's /* */ blocks, and every line's indentation (no string of theirs spans lines). The
+// A script as small as terser makes it (its default compression and local names shortened; no
+// top-level or property name changes, so the page's hooks and the loader's exports keep theirs).
+// A script that opens with the page's licence line keeps it.
+function minified(text) {
+  const licence = /^\/\/ SPDX-License-Identifier: [^\n]*\n/.exec(text);
+  const { code } = minifySync(licence ? text.slice(licence[0].length) : text);
+  return (licence ? licence[0] : '') + code;
+}
+
+// The page's own styles (those that open with its licence line) without what only their sources
+// need: the /* */ blocks and every line's indentation (no string of theirs spans lines). The
 // licence line stays.
 function withoutComments(file, text) {
   const unindented = (lines) => lines.map((line) => line.trimStart()).join('\n');
-  if (/^\/\/ SPDX-License-Identifier: /.test(text) && file.endsWith('.js')) {
-    const [licence, ...lines] = text.split('\n');
-    return unindented([licence, ...lines.filter((line) => !/^\s*\/\//.test(line))]);
-  }
   if (/^\/\* SPDX-License-Identifier: [^*]*\*\//.test(text) && file.endsWith('.css')) {
     const licence = text.slice(0, text.indexOf('*/') + 2);
     return unindented((licence + text.slice(licence.length).replace(/\/\*[\s\S]*?\*\/\n?/g, '')).split('\n'));
@@ -52,9 +58,11 @@ export function gather(site, version, indexFile, workerFile, manifestFile, asset
 
   const names = new Map();
   for (const file of assets) {
-    const bytes = /\.(js|css)$/.test(file)
-      ? Buffer.from(withoutComments(file, fs.readFileSync(file, 'utf8')))
-      : fs.readFileSync(file);
+    const bytes = file.endsWith('.js')
+      ? Buffer.from(minified(fs.readFileSync(file, 'utf8')))
+      : file.endsWith('.css')
+        ? Buffer.from(withoutComments(file, fs.readFileSync(file, 'utf8')))
+        : fs.readFileSync(file);
     const hashed = hashedName(file, bytes);
     names.set(path.basename(file), hashed);
     fs.writeFileSync(path.join(site, hashed), bytes);
@@ -70,9 +78,12 @@ export function gather(site, version, indexFile, workerFile, manifestFile, asset
   fs.writeFileSync(path.join(site, path.basename(manifestFile)), manifest);
 
   const cached = ['./', path.basename(manifestFile), ...names.values()];
-  const worker = withoutComments(workerFile, fs.readFileSync(workerFile, 'utf8'))
-    .replace("'@BUILD@'", JSON.stringify(build))
-    .replace("'@FILES@'", JSON.stringify(cached));
+  const worker = minified(
+    fs
+      .readFileSync(workerFile, 'utf8')
+      .replace("'@BUILD@'", JSON.stringify(build))
+      .replace("'@FILES@'", JSON.stringify(cached)),
+  );
   fs.writeFileSync(path.join(site, path.basename(workerFile)), worker);
 
   for (const name of fs.readdirSync(site)) {
